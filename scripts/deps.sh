@@ -1,0 +1,14 @@
+# Installs the Debian packages the build needs; sourced by scripts/run and scripts/test.
+tindrel_install_deps() {
+    local packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev)
+    local missing=()
+    for p in "${packages[@]}"; do
+        dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    echo "Installing: ${missing[*]}"
+    $sudo apt-get update -q
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q "${missing[@]}"
+}
