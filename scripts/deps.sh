@@ -1,6 +1,6 @@
 # Installs the Debian packages the build needs; sourced by scripts/run and scripts/test.
 tindrel_install_deps() {
-    local packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev)
+    local packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev)
     local missing=()
     for p in "${packages[@]}"; do
         dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
