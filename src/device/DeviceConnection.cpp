@@ -1,0 +1,70 @@
+#include "device/DeviceConnection.h"
+
+namespace tindrel {
+
+DeviceConnection::DeviceConnection(TindrelLib& lib, MessageSink& sink, InitFailureText wording)
+    : lib_(lib), sink_(sink), wording_(wording) {}
+
+DeviceConnection::~DeviceConnection() {
+    close();
+}
+
+OpenStatus DeviceConnection::open() {
+    close();
+    const int result = lib_.Initialize_DriverInterface();
+    if (result < 1) {
+        if (result == open_result::NoDevice) {
+            sink_.message(connection_text::NoDevice);
+            return OpenStatus::NoDevice;
+        }
+        if (result == open_result::UnknownBackend) {
+            sink_.message(connection_text::UnknownBackend);
+            return OpenStatus::UnknownBackend;
+        }
+        sink_.message(wording_ == InitFailureText::Lower
+                          ? connection_text::CameraInitFailedLower
+                          : connection_text::CameraInitFailedCapitalised);
+        return OpenStatus::CameraInitFailed;
+    }
+    open_ = true;
+    driverMode_ = result;
+    if (!lib_.GetRomVersion(version_.bytes)) {
+        sink_.message(connection_text::RomVersionFailed);
+        close();
+        return OpenStatus::RomVersionFailed;
+    }
+    backend_ = ClassifyBackend(version_);
+    memoryKind_ = MemoryKind::SerialFlash;
+    return OpenStatus::Open;
+}
+
+bool DeviceConnection::probeMemory() {
+    std::uint8_t kind = 0;
+    if (!open_ || !lib_.ProbeMem(kind)) {
+        sink_.message(connection_text::ProbeFailed);
+        close();
+        return false;
+    }
+    // A kind byte the library does not define is taken as no storage.
+    memoryKind_ = kind <= static_cast<std::uint8_t>(MemoryKind::Eeprom)
+                      ? static_cast<MemoryKind>(kind)
+                      : MemoryKind::None;
+    return true;
+}
+
+void DeviceConnection::close() {
+    if (open_) {
+        lib_.UnInitialize_DriverInterface();
+        open_ = false;
+    }
+}
+
+std::string RomVersionText(const RomVersion& version) {
+    return std::string(version.bytes.begin(), version.bytes.begin() + 5);
+}
+
+std::string WindowTitle(const RomVersion& version) {
+    return "ZELTO " + RomVersionText(version) + " v" + std::to_string(int{version.generation()});
+}
+
+} // namespace tindrel

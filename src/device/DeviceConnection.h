@@ -1,0 +1,75 @@
+#pragma once
+
+#include "common/MessageSink.h"
+#include "device/Backend.h"
+#include "device/TindrelLib.h"
+
+#include <string>
+
+namespace tindrel {
+
+// The two wordings of the camera-initialisation failure; each caller names the one it shows.
+enum class InitFailureText { Lower, Capitalised };
+
+enum class OpenStatus {
+    Open,
+    NoDevice,
+    UnknownBackend,
+    CameraInitFailed,
+    RomVersionFailed,
+    ProbeFailed,
+};
+
+// Connection messages, exactly as the user sees them.
+namespace connection_text {
+inline constexpr const char* NoDevice = "No Device!";
+inline constexpr const char* UnknownBackend = "Unknown Backend!";
+inline constexpr const char* CameraInitFailedLower = "Camera init failed!";
+inline constexpr const char* CameraInitFailedCapitalised = "Camera Init Failed!";
+inline constexpr const char* RomVersionFailed = "GetRomVersion Failed!";
+inline constexpr const char* ProbeFailed = "ProbeMem Failed!";
+inline constexpr const char* NoMemory = "No Memory!";
+inline constexpr const char* IspDriverMode = "ISP driver mode!";
+inline constexpr const char* DefaultDriverMode = "Default driver mode!";
+} // namespace connection_text
+
+// One connection for one user action: opens the library, reads and classifies the ROM version,
+// probes the storage where asked, and closes on every way out (the destructor closes whatever is
+// still open).
+class DeviceConnection {
+public:
+    DeviceConnection(TindrelLib& lib, MessageSink& sink, InitFailureText wording);
+    ~DeviceConnection();
+    DeviceConnection(const DeviceConnection&) = delete;
+    DeviceConnection& operator=(const DeviceConnection&) = delete;
+
+    // Opens and identifies; on failure the message has been shown and nothing stays open.
+    OpenStatus open();
+    // ProbeMem; on failure shows "ProbeMem Failed!" and closes.
+    bool probeMemory();
+    void close();
+
+    bool isOpen() const { return open_; }
+    int driverMode() const { return driverMode_; }
+    const RomVersion& romVersion() const { return version_; }
+    BackendClass backend() const { return backend_; }
+    MemoryKind memoryKind() const { return memoryKind_; }
+    TindrelLib& lib() { return lib_; }
+
+private:
+    TindrelLib& lib_;
+    MessageSink& sink_;
+    InitFailureText wording_;
+    bool open_ = false;
+    int driverMode_ = 0;
+    RomVersion version_;
+    BackendClass backend_ = BackendClass::Fixed2048;
+    MemoryKind memoryKind_ = MemoryKind::SerialFlash;
+};
+
+// "ZELTO %c%c%c%c%c v%d": the tag text and the firmware generation as a signed decimal.
+std::string WindowTitle(const RomVersion& version);
+// The five tag characters of the ROM version, as text.
+std::string RomVersionText(const RomVersion& version);
+
+} // namespace tindrel
