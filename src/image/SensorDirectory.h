@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace tindrel {
+
+// The directory form of a sensor table: a table count N, N + 1 big-endian absolute 16-bit
+// addresses (the tables, then the end), then the tables back to back.
+struct SensorDirectoryHeader {
+    std::uint8_t count = 0;
+    std::int16_t firstAddress = 0;
+    std::int16_t endAddress = 0;
+
+    std::size_t headerSize() const { return 2u * count + 3u; }
+};
+
+// Reads the header; nothing when the bytes end before it does.
+std::optional<SensorDirectoryHeader> ReadSensorDirectoryHeader(std::span<const std::uint8_t> data);
+
+// End address minus first address plus 2N + 3, both addresses taken as signed 16-bit values.
+// Nothing when the header is incomplete or the addresses go backwards (a negative length).
+std::optional<std::size_t> SensorTableLength(std::span<const std::uint8_t> data);
+
+} // namespace tindrel
