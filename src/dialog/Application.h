@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace tindrel {
+
+class Dialog;
+class DialogHost;
+class TindrelLib;
+
+// A running program as its drivers see it: the Qt front end shows the main window modally, the
+// script driver addresses it and the windows it creates through the host.
+class Application {
+public:
+    virtual ~Application() = default;
+    virtual Dialog& mainWindow() = 0;
+};
+
+// Builds the application on a host and a device library; workingDir is the directory the
+// program records at start-up.
+using ApplicationFactory = std::function<std::unique_ptr<Application>(
+    DialogHost& host, TindrelLib& library, const std::filesystem::path& workingDir)>;
+
+} // namespace tindrel

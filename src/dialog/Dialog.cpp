@@ -1,0 +1,536 @@
+#include "dialog/Dialog.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <stdexcept>
+
+namespace tindrel {
+
+namespace {
+
+bool IsList(ControlKind kind) {
+    return kind == ControlKind::DropDown || kind == ControlKind::ListBox;
+}
+
+bool HasRange(ControlKind kind) {
+    return kind == ControlKind::Progress || kind == ControlKind::Slider;
+}
+
+void Require(const ControlState& control, bool fits, const char* operation) {
+    if (!fits) {
+        throw std::logic_error(std::string(operation) + " on control " +
+                               std::to_string(control.id) + " of the wrong kind");
+    }
+}
+
+ControlState StateFrom(const ControlTemplate& control) {
+    ControlState state;
+    state.id = control.id;
+    state.kind = control.kind;
+    state.text = control.caption;
+    state.shown = (control.style & style::Hidden) == 0;
+    state.enabled = (control.style & style::Disabled) == 0;
+    state.checked = (control.style & style::Checked) != 0;
+    state.readOnly = (control.style & style::ReadOnly) != 0;
+    state.textLimit = control.textLimit;
+    return state;
+}
+
+int Clamp(int value, int min, int max) {
+    return std::max(min, std::min(value, max));
+}
+
+template <typename State> auto& FindTreeItem(State& control, TreeItemId item) {
+    auto found = std::find_if(control.tree.begin(), control.tree.end(),
+                              [&](const TreeItem& entry) { return entry.id == item; });
+    if (found == control.tree.end()) {
+        throw std::logic_error("tree " + std::to_string(control.id) + " has no item " +
+                               std::to_string(item));
+    }
+    return *found;
+}
+
+} // namespace
+
+Dialog::Dialog(DialogHost& host, const DialogTemplate& layout)
+    : host_(host), layout_(layout), title_(layout.title) {
+    controls_.reserve(layout_.controls.size());
+    for (const ControlTemplate& control : layout_.controls) {
+        if (control.id != kStaticId && !index_.emplace(control.id, controls_.size()).second) {
+            throw std::logic_error("dialog " + std::to_string(layout_.id) + " repeats control " +
+                                   std::to_string(control.id));
+        }
+        controls_.push_back(StateFrom(control));
+    }
+}
+
+Dialog::~Dialog() {
+    DialogObserver* observer = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        observer = observer_;
+    }
+    if (observer != nullptr) {
+        observer->dialogDestroyed(*this);
+    }
+}
+
+void Dialog::initialize() {
+    {
+        std::lock_guard lock(mutex_);
+        if (initialized_) {
+            return;
+        }
+        initialized_ = true;
+    }
+    onInit();
+}
+
+bool Dialog::initialized() const {
+    std::lock_guard lock(mutex_);
+    return initialized_;
+}
+
+void Dialog::endDialog(int code) {
+    {
+        std::lock_guard lock(mutex_);
+        ended_ = true;
+        result_ = code;
+        visible_ = false;
+    }
+    notifyWindow();
+}
+
+bool Dialog::ended() const {
+    std::lock_guard lock(mutex_);
+    return ended_;
+}
+
+int Dialog::result() const {
+    std::lock_guard lock(mutex_);
+    return result_;
+}
+
+void Dialog::show(bool visible) {
+    {
+        std::lock_guard lock(mutex_);
+        visible_ = visible;
+        if (visible) {
+            ended_ = false;
+        }
+    }
+    notifyWindow();
+}
+
+bool Dialog::visible() const {
+    std::lock_guard lock(mutex_);
+    return visible_;
+}
+
+void Dialog::enableWindow(bool enabled) {
+    {
+        std::lock_guard lock(mutex_);
+        windowEnabled_ = enabled;
+    }
+    notifyWindow();
+}
+
+bool Dialog::windowEnabled() const {
+    std::lock_guard lock(mutex_);
+    return windowEnabled_;
+}
+
+std::string Dialog::title() const {
+    std::lock_guard lock(mutex_);
+    return title_;
+}
+
+void Dialog::setTitle(std::string title) {
+    {
+        std::lock_guard lock(mutex_);
+        title_ = std::move(title);
+    }
+    notifyWindow();
+}
+
+void Dialog::setObserver(DialogObserver* observer) {
+    std::lock_guard lock(mutex_);
+    observer_ = observer;
+}
+
+void Dialog::notifyWindow() {
+    DialogObserver* observer = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        observer = observer_;
+    }
+    if (observer != nullptr) {
+        observer->windowChanged(*this);
+    }
+}
+
+template <typename Self> auto& Dialog::findIn(Self& self, ControlId id) {
+    auto found = self.index_.find(id);
+    if (found == self.index_.end()) {
+        throw std::logic_error("dialog " + std::to_string(self.layout_.id) + " has no control " +
+                               std::to_string(id));
+    }
+    return self.controls_[found->second];
+}
+
+ControlState& Dialog::find(ControlId id) {
+    return findIn(*this, id);
+}
+
+const ControlState& Dialog::find(ControlId id) const {
+    return findIn(*this, id);
+}
+
+// Runs edit on the control under the lock; when it reports a change, the observer hears of it
+// after the lock is released, so an observer may read the dialog again.
+template <typename Edit> void Dialog::change(ControlId id, Change what, Edit edit) {
+    DialogObserver* observer = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        if (!edit(find(id))) {
+            return;
+        }
+        observer = observer_;
+    }
+    if (observer != nullptr) {
+        observer->controlChanged(*this, id, what);
+    }
+}
+
+bool Dialog::has(ControlId id) const {
+    std::lock_guard lock(mutex_);
+    return index_.contains(id);
+}
+
+ControlState Dialog::state(ControlId id) const {
+    std::lock_guard lock(mutex_);
+    return find(id);
+}
+
+std::vector<ControlState> Dialog::controls() const {
+    std::lock_guard lock(mutex_);
+    return controls_;
+}
+
+std::string Dialog::text(ControlId id) const {
+    std::lock_guard lock(mutex_);
+    const ControlState& control = find(id);
+    if (IsList(control.kind)) {
+        const auto index = static_cast<std::size_t>(control.selection);
+        return control.selection >= 0 && index < control.items.size() ? control.items[index]
+                                                                      : std::string();
+    }
+    return control.text;
+}
+
+void Dialog::setText(ControlId id, std::string text) {
+    change(id, Change::Text, [&](ControlState& control) {
+        if (control.text == text) {
+            return false;
+        }
+        control.text = std::move(text);
+        return true;
+    });
+}
+
+bool Dialog::isEnabled(ControlId id) const {
+    return state(id).enabled;
+}
+
+void Dialog::enable(ControlId id, bool enabled) {
+    change(id, Change::State, [&](ControlState& control) {
+        return std::exchange(control.enabled, enabled) != enabled;
+    });
+}
+
+bool Dialog::isShown(ControlId id) const {
+    return state(id).shown;
+}
+
+void Dialog::showControl(ControlId id, bool shown) {
+    change(id, Change::State,
+           [&](ControlState& control) { return std::exchange(control.shown, shown) != shown; });
+}
+
+bool Dialog::isChecked(ControlId id) const {
+    return state(id).checked;
+}
+
+void Dialog::check(ControlId id, bool checked) {
+    change(id, Change::State, [&](ControlState& control) {
+        Require(control,
+                control.kind == ControlKind::CheckBox || control.kind == ControlKind::Radio,
+                "check");
+        return std::exchange(control.checked, checked) != checked;
+    });
+}
+
+std::vector<std::string> Dialog::items(ControlId id) const {
+    return state(id).items;
+}
+
+void Dialog::setItems(ControlId id, std::vector<std::string> items) {
+    change(id, Change::Items, [&](ControlState& control) {
+        Require(control, IsList(control.kind), "setItems");
+        control.items = std::move(items);
+        control.selection = -1;
+        return true;
+    });
+}
+
+int Dialog::addItem(ControlId id, std::string item) {
+    int index = 0;
+    change(id, Change::Items, [&](ControlState& control) {
+        Require(control, IsList(control.kind), "addItem");
+        index = static_cast<int>(control.items.size());
+        control.items.push_back(std::move(item));
+        return true;
+    });
+    return index;
+}
+
+void Dialog::clearItems(ControlId id) {
+    setItems(id, {});
+}
+
+int Dialog::selection(ControlId id) const {
+    return state(id).selection;
+}
+
+void Dialog::select(ControlId id, int index) {
+    change(id, Change::Selection, [&](ControlState& control) {
+        Require(control, IsList(control.kind) || control.kind == ControlKind::TabSheet, "select");
+        const bool inside = index >= 0 && static_cast<std::size_t>(index) < control.items.size();
+        const int selection = inside ? index : -1;
+        return std::exchange(control.selection, selection) != selection;
+    });
+}
+
+void Dialog::setRange(ControlId id, int min, int max) {
+    change(id, Change::Range, [&](ControlState& control) {
+        Require(control, HasRange(control.kind) && min <= max, "setRange");
+        control.rangeMin = min;
+        control.rangeMax = max;
+        control.pos = Clamp(control.pos, min, max);
+        return true;
+    });
+}
+
+std::pair<int, int> Dialog::range(ControlId id) const {
+    const ControlState control = state(id);
+    return {control.rangeMin, control.rangeMax};
+}
+
+void Dialog::setPos(ControlId id, int pos) {
+    change(id, Change::Range, [&](ControlState& control) {
+        Require(control, HasRange(control.kind), "setPos");
+        const int clamped = Clamp(pos, control.rangeMin, control.rangeMax);
+        return std::exchange(control.pos, clamped) != clamped;
+    });
+}
+
+int Dialog::pos(ControlId id) const {
+    return state(id).pos;
+}
+
+void Dialog::setStep(ControlId id, int step) {
+    change(id, Change::Range, [&](ControlState& control) {
+        Require(control, control.kind == ControlKind::Progress, "setStep");
+        control.step = step;
+        return false;
+    });
+}
+
+void Dialog::stepIt(ControlId id) {
+    change(id, Change::Range, [&](ControlState& control) {
+        Require(control, control.kind == ControlKind::Progress, "stepIt");
+        const long long next = static_cast<long long>(control.pos) + control.step;
+        const long long span = static_cast<long long>(control.rangeMax) - control.rangeMin;
+        if (span == 0) {
+            return false;
+        }
+        control.pos = static_cast<int>(
+            next > control.rangeMax ? control.rangeMin + (next - control.rangeMin) % span : next);
+        return true;
+    });
+}
+
+TreeItemId Dialog::insertTreeItem(ControlId id, TreeItemId parent, std::string text) {
+    TreeItemId inserted = kNoTreeItem;
+    change(id, Change::Tree, [&](ControlState& control) {
+        Require(control, control.kind == ControlKind::Tree, "insertTreeItem");
+        if (parent != kNoTreeItem) {
+            FindTreeItem(control, parent);
+        }
+        inserted = nextTreeItem_++;
+        control.tree.push_back({inserted, parent, std::move(text), false});
+        return true;
+    });
+    return inserted;
+}
+
+void Dialog::clearTree(ControlId id) {
+    change(id, Change::Tree, [&](ControlState& control) {
+        Require(control, control.kind == ControlKind::Tree, "clearTree");
+        control.tree.clear();
+        control.selectedItem = kNoTreeItem;
+        return true;
+    });
+}
+
+std::vector<TreeItemId> Dialog::treeChildren(ControlId id, TreeItemId parent) const {
+    std::lock_guard lock(mutex_);
+    std::vector<TreeItemId> children;
+    for (const TreeItem& item : find(id).tree) {
+        if (item.parent == parent) {
+            children.push_back(item.id);
+        }
+    }
+    return children;
+}
+
+TreeItemId Dialog::treeParent(ControlId id, TreeItemId item) const {
+    std::lock_guard lock(mutex_);
+    return FindTreeItem(find(id), item).parent;
+}
+
+std::string Dialog::treeItemText(ControlId id, TreeItemId item) const {
+    std::lock_guard lock(mutex_);
+    return FindTreeItem(find(id), item).text;
+}
+
+void Dialog::setTreeItemText(ControlId id, TreeItemId item, std::string text) {
+    change(id, Change::Tree, [&](ControlState& control) {
+        FindTreeItem(control, item).text = std::move(text);
+        return true;
+    });
+}
+
+void Dialog::setTreeItemBold(ControlId id, TreeItemId item, bool bold) {
+    change(id, Change::Tree, [&](ControlState& control) {
+        TreeItem& entry = FindTreeItem(control, item);
+        return std::exchange(entry.bold, bold) != bold;
+    });
+}
+
+void Dialog::selectTreeItem(ControlId id, TreeItemId item) {
+    change(id, Change::Selection, [&](ControlState& control) {
+        if (item != kNoTreeItem) {
+            FindTreeItem(control, item);
+        }
+        return std::exchange(control.selectedItem, item) != item;
+    });
+}
+
+TreeItemId Dialog::selectedTreeItem(ControlId id) const {
+    return state(id).selectedItem;
+}
+
+int Dialog::addTabPage(ControlId id, std::string caption, Dialog* page) {
+    int index = 0;
+    change(id, Change::Pages, [&](ControlState& control) {
+        Require(control, control.kind == ControlKind::TabSheet, "addTabPage");
+        index = static_cast<int>(control.items.size());
+        control.items.push_back(std::move(caption));
+        control.pages.push_back(page);
+        if (control.selection < 0) {
+            control.selection = 0;
+        }
+        return true;
+    });
+    return index;
+}
+
+Dialog* Dialog::tabPage(ControlId id, int index) const {
+    std::lock_guard lock(mutex_);
+    const ControlState& control = find(id);
+    const bool inside = index >= 0 && static_cast<std::size_t>(index) < control.pages.size();
+    return inside ? control.pages[static_cast<std::size_t>(index)] : nullptr;
+}
+
+void Dialog::onCommand(ControlId id, std::function<void()> handler) {
+    handlers_[{EventKind::Click, id}] = [handler = std::move(handler)](const Event&) { handler(); };
+}
+
+void Dialog::onEvent(EventKind kind, ControlId id, std::function<void(const Event&)> handler) {
+    handlers_[{kind, id}] = std::move(handler);
+}
+
+void Dialog::dispatch(const Event& event) {
+    auto found = handlers_.find({event.kind, event.control});
+    if (found != handlers_.end()) {
+        // A copy, so a handler may rebind itself.
+        auto handler = found->second;
+        handler(event);
+        return;
+    }
+    if (event.kind == EventKind::Click && (event.control == kIdOk || event.control == kIdCancel)) {
+        endDialog(event.control);
+    }
+}
+
+void Dialog::userClick(ControlId id) {
+    const ControlKind kind = state(id).kind;
+    if (kind == ControlKind::CheckBox) {
+        check(id, !isChecked(id));
+    } else if (kind == ControlKind::Radio) {
+        const int group = layout_.controls[index_.at(id)].group;
+        for (std::size_t i = 0; group != 0 && i < layout_.controls.size(); ++i) {
+            const ControlTemplate& other = layout_.controls[i];
+            if (other.group == group && other.id != id && other.kind == ControlKind::Radio) {
+                check(other.id, false);
+            }
+        }
+        check(id, true);
+    }
+    dispatch({EventKind::Click, id});
+}
+
+void Dialog::userType(ControlId id, std::string text) {
+    const int limit = state(id).textLimit;
+    if (limit > 0 && text.size() > static_cast<std::size_t>(limit)) {
+        text.resize(static_cast<std::size_t>(limit));
+    }
+    setText(id, std::move(text));
+    dispatch({EventKind::TextChanged, id});
+}
+
+void Dialog::userSelect(ControlId id, int index) {
+    if (HasRange(state(id).kind)) {
+        setPos(id, index);
+    } else {
+        select(id, index);
+    }
+    dispatch({EventKind::SelectionChanged, id});
+}
+
+void Dialog::userTreeEvent(ControlId id, EventKind kind, TreeItemId item) {
+    if (kind == EventKind::Click) {
+        selectTreeItem(id, item);
+    }
+    dispatch({kind, id, item});
+}
+
+void Dialog::userEvent(const Event& event) {
+    dispatch(event);
+}
+
+void Dialog::userClose() {
+    dispatch({EventKind::Click, kIdCancel});
+}
+
+void Dialog::command(ControlId id) {
+    dispatch({EventKind::Click, id});
+}
+
+Answer Dialog::messageBox(const std::string& text, Buttons buttons, Icon icon,
+                          const std::string& caption) {
+    return host_.messageBox(this, {text, caption, icon, buttons});
+}
+
+} // namespace tindrel

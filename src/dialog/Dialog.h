@@ -1,0 +1,141 @@
+#pragma once
+
+#include "dialog/ControlState.h"
+#include "dialog/DialogHost.h"
+#include "dialog/DialogObserver.h"
+#include "dialog/Event.h"
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tindrel {
+
+// A window built from its template: controls addressed by id, handlers bound to events, and the
+// host that shows it. Control state may be read and changed from any thread; handlers run on the
+// thread that delivers the event (the window thread). Asking for an id the template does not
+// have, or for an operation the control's kind lacks, is a programming error and throws
+// std::logic_error.
+class Dialog {
+public:
+    Dialog(DialogHost& host, const DialogTemplate& layout);
+    virtual ~Dialog();
+    Dialog(const Dialog&) = delete;
+    Dialog& operator=(const Dialog&) = delete;
+
+    DialogHost& host() const { return host_; }
+    const DialogTemplate& layout() const { return layout_; }
+
+    // Lifecycle, driven by the hosts: initialize runs onInit once.
+    void initialize();
+    bool initialized() const;
+    void endDialog(int code);
+    bool ended() const;
+    int result() const;
+    // Showing a dialog again makes it live again after it ended.
+    void show(bool visible);
+    bool visible() const;
+    void enableWindow(bool enabled);
+    bool windowEnabled() const;
+    std::string title() const;
+    void setTitle(std::string title);
+    // Only set by hosts.
+    void setObserver(DialogObserver* observer);
+
+    bool has(ControlId id) const;
+    ControlState state(ControlId id) const;
+    // Every control in template order, those without an id included.
+    std::vector<ControlState> controls() const;
+
+    std::string text(ControlId id) const;
+    void setText(ControlId id, std::string text);
+    bool isEnabled(ControlId id) const;
+    void enable(ControlId id, bool enabled);
+    bool isShown(ControlId id) const;
+    void showControl(ControlId id, bool shown);
+    bool isChecked(ControlId id) const;
+    void check(ControlId id, bool checked);
+
+    // Drop-down lists, list boxes. Selecting an index outside the items clears the selection.
+    std::vector<std::string> items(ControlId id) const;
+    void setItems(ControlId id, std::vector<std::string> items);
+    int addItem(ControlId id, std::string item);
+    void clearItems(ControlId id);
+    int selection(ControlId id) const;
+    void select(ControlId id, int index);
+
+    // Progress bars and sliders; the position is kept inside the range.
+    void setRange(ControlId id, int min, int max);
+    std::pair<int, int> range(ControlId id) const;
+    void setPos(ControlId id, int pos);
+    int pos(ControlId id) const;
+    void setStep(ControlId id, int step);
+    // Advances a progress bar by its step, wrapping to the start at the end of the range.
+    void stepIt(ControlId id);
+
+    // Trees.
+    TreeItemId insertTreeItem(ControlId id, TreeItemId parent, std::string text);
+    void clearTree(ControlId id);
+    std::vector<TreeItemId> treeChildren(ControlId id, TreeItemId parent) const;
+    TreeItemId treeParent(ControlId id, TreeItemId item) const;
+    std::string treeItemText(ControlId id, TreeItemId item) const;
+    void setTreeItemText(ControlId id, TreeItemId item, std::string text);
+    void setTreeItemBold(ControlId id, TreeItemId item, bool bold);
+    void selectTreeItem(ControlId id, TreeItemId item);
+    TreeItemId selectedTreeItem(ControlId id) const;
+
+    // Tab sheets: each page has a caption and optionally a dialog of its own whose controls the
+    // page shows. The page dialog is not owned and must outlive the sheet's use of it.
+    int addTabPage(ControlId id, std::string caption, Dialog* page = nullptr);
+    Dialog* tabPage(ControlId id, int index) const;
+
+    // What a user does. A click toggles a check box or checks a radio and unchecks the rest of
+    // its group before the handler runs; typing respects the edit's text limit.
+    void userClick(ControlId id);
+    void userType(ControlId id, std::string text);
+    void userSelect(ControlId id, int index);
+    void userTreeEvent(ControlId id, EventKind kind, TreeItemId item);
+    void userEvent(const Event& event);
+    void userClose();
+
+    // Sends a control's command as a program would, whatever the control's state.
+    void command(ControlId id);
+
+protected:
+    virtual void onInit() {}
+
+    // Handlers; a click on kIdOk or kIdCancel that nothing handles ends the dialog with that code.
+    void onCommand(ControlId id, std::function<void()> handler);
+    void onEvent(EventKind kind, ControlId id, std::function<void(const Event&)> handler);
+
+    Answer messageBox(const std::string& text, Buttons buttons = Buttons::Ok,
+                      Icon icon = Icon::None, const std::string& caption = {});
+
+private:
+    template <typename Edit> void change(ControlId id, Change what, Edit edit);
+    void notifyWindow();
+    void dispatch(const Event& event);
+    ControlState& find(ControlId id);
+    const ControlState& find(ControlId id) const;
+    template <typename Self> static auto& findIn(Self& self, ControlId id);
+
+    DialogHost& host_;
+    const DialogTemplate layout_;
+    mutable std::mutex mutex_;
+    std::vector<ControlState> controls_;
+    std::map<ControlId, std::size_t> index_;
+    std::map<std::pair<EventKind, ControlId>, std::function<void(const Event&)>> handlers_;
+    DialogObserver* observer_ = nullptr;
+    std::string title_;
+    bool visible_ = false;
+    bool windowEnabled_ = true;
+    bool initialized_ = false;
+    bool ended_ = false;
+    int result_ = 0;
+    TreeItemId nextTreeItem_ = 1;
+};
+
+} // namespace tindrel

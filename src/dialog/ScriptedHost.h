@@ -1,0 +1,104 @@
+#pragma once
+
+#include "dialog/Dialog.h"
+#include "dialog/DialogHost.h"
+#include "dialog/DialogObserver.h"
+
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace tindrel {
+
+enum class AnswerKind { File, Cancel, Yes, No, Ok, Menu };
+
+// A prepared reply for the next file dialog (File, Cancel), question (Yes, No, Ok, Cancel) or
+// popup menu (Menu with the entry's text, Cancel).
+struct QueuedAnswer {
+    AnswerKind kind = AnswerKind::Ok;
+    std::string text{};
+};
+
+struct RecordedMessage {
+    std::string caption{};
+    std::string text{};
+    Icon icon = Icon::None;
+    Buttons buttons = Buttons::Ok;
+};
+
+// The headless host: message boxes are recorded and answered from a queue, file dialogs and
+// menus take queued answers, worker threads are real threads, and the window thread is whoever
+// drives the host. A dialog box that finds no fitting answer gets Cancel (or No) and leaves a
+// problem for the driver to report. With a verbose stream, every message box and every caption
+// change is printed as it happens.
+class ScriptedHost : public DialogHost, private DialogObserver {
+public:
+    explicit ScriptedHost(std::string applicationName = "Tindrel", std::ostream* verbose = nullptr);
+    ~ScriptedHost() override;
+
+    void queueAnswer(QueuedAnswer answer);
+    std::size_t queuedAnswers() const;
+    // The oldest message box not yet taken.
+    std::optional<RecordedMessage> takeMessage();
+    std::size_t pendingMessages() const;
+    // The first problem met since the last call, such as a question nobody answered.
+    std::optional<std::string> takeProblem();
+
+    // Runs while a modal dialog is up; the dialog ends with Cancel if it is still open after.
+    void setModalDriver(std::function<void(Dialog&)> driver);
+    // Windows created or running modally, oldest first.
+    std::vector<Dialog*> windows() const;
+
+    // Runs the tasks posted to the window thread so far.
+    void runPosted();
+    // Runs posted tasks until no worker thread runs and nothing is left to run.
+    void waitIdle();
+
+    Answer messageBox(const Dialog* owner, const MessageBoxRequest& request) override;
+    std::optional<std::filesystem::path> fileDialog(const Dialog* owner,
+                                                    const FileDialogRequest& request) override;
+    std::optional<int> popupMenu(const Dialog& owner,
+                                 const std::vector<MenuEntry>& entries) override;
+    void createWindow(Dialog& dialog) override;
+    int runModal(Dialog& dialog) override;
+    void startThread(std::function<void()> work) override;
+    void postToWindowThread(std::function<void()> task) override;
+
+private:
+    void controlChanged(Dialog& dialog, ControlId id, Change change) override;
+    void windowChanged(Dialog& dialog) override;
+    void dialogDestroyed(Dialog& dialog) override;
+
+    void attach(Dialog& dialog);
+    void detach(Dialog& dialog);
+    std::optional<QueuedAnswer> takeAnswer();
+    void problem(std::string text);
+    void print(const std::string& line);
+
+    const std::string applicationName_;
+    std::ostream* const verbose_;
+    std::function<void(Dialog&)> modalDriver_;
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<QueuedAnswer> answers_;
+    std::deque<RecordedMessage> messages_;
+    std::optional<std::string> problem_;
+    std::vector<Dialog*> windows_;
+    std::deque<std::function<void()>> posted_;
+    std::vector<std::thread> threads_;
+    int running_ = 0;
+    std::mutex printMutex_;
+    // The title each window had when last printed, so that only changes are printed.
+    std::map<const Dialog*, std::string> titles_;
+};
+
+} // namespace tindrel

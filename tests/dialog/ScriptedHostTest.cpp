@@ -1,0 +1,161 @@
+#include "dialog/ScriptedHost.h"
+
+#include "TestDialogs.h"
+#include "dialog/DialogMessageSink.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace tindrel {
+namespace {
+
+struct QuestionCase {
+    Buttons buttons;
+    std::vector<QueuedAnswer> queued;
+    Answer expected;
+    bool problem;
+};
+
+TEST(ScriptedHostTest, QuestionsTakeFittingAnswersInOrder) {
+    const std::vector<QuestionCase> cases{
+        {Buttons::Ok, {}, Answer::Ok, false},
+        {Buttons::YesNo, {{AnswerKind::Yes, ""}}, Answer::Yes, false},
+        {Buttons::YesNo, {{AnswerKind::No, ""}}, Answer::No, false},
+        {Buttons::YesNo, {}, Answer::No, true},
+        {Buttons::YesNo, {{AnswerKind::Cancel, ""}}, Answer::No, true},
+        {Buttons::YesNoCancel, {{AnswerKind::Cancel, ""}}, Answer::Cancel, false},
+        {Buttons::YesNoCancel, {}, Answer::Cancel, true},
+        {Buttons::OkCancel, {{AnswerKind::Ok, ""}}, Answer::Ok, false},
+        {Buttons::OkCancel, {{AnswerKind::File, "a.bin"}}, Answer::Cancel, true},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        ScriptedHost host;
+        for (const QueuedAnswer& answer : cases[i].queued) {
+            host.queueAnswer(answer);
+        }
+        EXPECT_EQ(host.messageBox(nullptr, {"Sure?", "", Icon::Question, cases[i].buttons}),
+                  cases[i].expected)
+            << "case " << i;
+        EXPECT_EQ(host.takeProblem().has_value(), cases[i].problem) << "case " << i;
+        EXPECT_EQ(host.queuedAnswers(), 0u) << "case " << i;
+    }
+}
+
+TEST(ScriptedHostTest, MessagesAreRecordedOldestFirst) {
+    ScriptedHost host("Tindrel");
+    DialogMessageSink sink(host, nullptr);
+    sink.message("No Device!");
+    host.messageBox(nullptr, {"Saved", "Setting", Icon::Information, Buttons::Ok});
+    EXPECT_EQ(host.pendingMessages(), 2u);
+    const auto first = host.takeMessage();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->text, "No Device!");
+    EXPECT_EQ(first->caption, "Tindrel");
+    EXPECT_EQ(first->icon, Icon::Warning);
+    const auto second = host.takeMessage();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->caption, "Setting");
+    EXPECT_FALSE(host.takeMessage());
+    EXPECT_FALSE(host.takeProblem());
+}
+
+TEST(ScriptedHostTest, FileDialogsTakeAPathOrCancel) {
+    ScriptedHost host;
+    host.queueAnswer({AnswerKind::File, "/tmp/x_AIO/a.src"});
+    host.queueAnswer({AnswerKind::Cancel, ""});
+    const FileDialogRequest request{FileDialogMode::Open, "Open", "All File (*.*)|*.*|"};
+    EXPECT_EQ(host.fileDialog(nullptr, request), std::filesystem::path("/tmp/x_AIO/a.src"));
+    EXPECT_FALSE(host.fileDialog(nullptr, request));
+    EXPECT_FALSE(host.takeProblem());
+    EXPECT_FALSE(host.fileDialog(nullptr, request));
+    EXPECT_TRUE(host.takeProblem());
+    host.queueAnswer({AnswerKind::Yes, ""});
+    EXPECT_FALSE(host.fileDialog(nullptr, request));
+    EXPECT_TRUE(host.takeProblem());
+}
+
+TEST(ScriptedHostTest, MenusMatchEntriesWithoutTheirMnemonic) {
+    ScriptedHost host;
+    Dialog owner(host, test::EveryKindLayout());
+    const std::vector<MenuEntry> entries{
+        {32857, "&New"}, {0, ""}, {32858, "&Delete", false, false}, {32859, "&Edit"}};
+    host.queueAnswer({AnswerKind::Menu, "Edit"});
+    host.queueAnswer({AnswerKind::Menu, "&New"});
+    host.queueAnswer({AnswerKind::Menu, "Delete"});
+    host.queueAnswer({AnswerKind::Menu, "Paste"});
+    EXPECT_EQ(host.popupMenu(owner, entries), 32859);
+    EXPECT_EQ(host.popupMenu(owner, entries), 32857);
+    EXPECT_FALSE(host.takeProblem());
+    EXPECT_FALSE(host.popupMenu(owner, entries));
+    EXPECT_TRUE(host.takeProblem());
+    EXPECT_FALSE(host.popupMenu(owner, entries));
+    EXPECT_TRUE(host.takeProblem());
+}
+
+TEST(ScriptedHostTest, ModalDialogsRunTheDriverAndEnd) {
+    ScriptedHost host;
+    Dialog about(host, test::EveryKindLayout());
+    std::vector<Dialog*> seenWindows;
+    host.setModalDriver([&](Dialog& dialog) {
+        seenWindows = host.windows();
+        dialog.userClick(kIdCancel);
+    });
+    EXPECT_EQ(host.runModal(about), kIdCancel);
+    EXPECT_EQ(seenWindows, (std::vector<Dialog*>{&about}));
+    EXPECT_TRUE(host.windows().empty());
+
+    host.setModalDriver([](Dialog&) {});
+    EXPECT_EQ(host.runModal(about), kIdCancel);
+    EXPECT_TRUE(about.ended());
+}
+
+TEST(ScriptedHostTest, WindowsLeaveTheHostWhenDestroyed) {
+    ScriptedHost host;
+    {
+        Dialog editor(host, test::EveryKindLayout());
+        host.createWindow(editor);
+        EXPECT_TRUE(editor.initialized());
+        EXPECT_EQ(host.windows().size(), 1u);
+    }
+    EXPECT_TRUE(host.windows().empty());
+}
+
+TEST(ScriptedHostTest, WaitIdleRunsPostedWorkUntilWorkersEnd) {
+    ScriptedHost host;
+    Dialog window(host, test::EveryKindLayout());
+    std::vector<std::string> order;
+    host.startThread([&] {
+        window.setText(test::ids::Edit, "from worker");
+        host.postToWindowThread([&] { order.push_back("posted"); });
+    });
+    host.waitIdle();
+    order.push_back("idle");
+    EXPECT_EQ(order, (std::vector<std::string>{"posted", "idle"}));
+    EXPECT_EQ(window.text(test::ids::Edit), "from worker");
+
+    host.startThread([] { throw std::runtime_error("boom"); });
+    host.waitIdle();
+    const auto problem = host.takeProblem();
+    ASSERT_TRUE(problem);
+    EXPECT_NE(problem->find("boom"), std::string::npos);
+}
+
+TEST(ScriptedHostTest, VerbosePrintsMessagesAndCaptionChanges) {
+    std::ostringstream out;
+    ScriptedHost host("Tindrel", &out);
+    Dialog window(host, test::EveryKindLayout());
+    host.createWindow(window);
+    window.setText(test::ids::Label, "Done\n1");
+    window.setTitle("ZELTO 694R0 v1");
+    window.setTitle("ZELTO 694R0 v1");
+    host.messageBox(&window, {"No Device!", "", Icon::Warning, Buttons::Ok});
+    host.queueAnswer({AnswerKind::Yes, ""});
+    host.messageBox(&window, {"Sure?", "Q", Icon::Question, Buttons::YesNo});
+    EXPECT_EQ(out.str(), "caption \"Every Kind\" 1009 \"Done\\n1\"\n"
+                         "title \"ZELTO 694R0 v1\"\n"
+                         "message \"Tindrel\" \"No Device!\"\n"
+                         "message \"Q\" \"Sure?\" -> yes\n");
+}
+
+} // namespace
+} // namespace tindrel
