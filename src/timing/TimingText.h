@@ -1,0 +1,52 @@
+#pragma once
+
+#include "common/MessageSink.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tindrel {
+
+// Which comments a reader blanks and how it names a broken block comment. The file reader knows
+// ";", "//", "#" and "/* */"; the sub-editors' table validation knows ";", "//", the full-width
+// semicolon (A3 BB) and "/* */".
+struct CommentRules {
+    bool hash;
+    bool fullWidthSemicolon;
+    const char* missClose;
+    const char* missOpen;
+};
+
+extern const CommentRules kFileComments;
+extern const CommentRules kTableEditComments;
+
+// Replaces every comment character by a blank, keeping line breaks and positions. Reports a
+// "/*" that is never closed or a "*/" without "/*" and stops blanking there (returns false).
+bool BlankComments(std::string& text, const CommentRules& rules, MessageSink& sink);
+
+struct TextBytes {
+    std::vector<std::uint8_t> bytes; // the text's length plus one, bytes first, then 0xFF
+    std::size_t count = 0;           // bytes the tokens gave
+    bool commentsOk = true;
+};
+
+// Converts an already blanked text: every "0x" starts a run of two-hex-digit pairs.
+TextBytes TokensToBytes(std::string_view blanked);
+// Blanks the file comments of a copy of the text, then converts it.
+TextBytes TextToBytes(std::string_view text, MessageSink& sink);
+
+// Index of the last character of the table that starts at `start` of an already blanked text;
+// from 0 the end of the configuration table (the fourth "0xff" in a row).
+std::size_t FindTableEndBlanked(std::string_view blanked, std::size_t start);
+// The same on a raw text: blanks its comments first and fails after reporting a comment error.
+std::optional<std::size_t> FindTableEnd(std::string_view text, std::size_t start,
+                                        MessageSink& sink);
+
+// The position after the separators that follow a table end.
+std::size_t SkipSeparators(std::string_view text, std::size_t position);
+
+} // namespace tindrel
