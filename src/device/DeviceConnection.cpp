@@ -45,10 +45,8 @@ bool DeviceConnection::probeMemory() {
         close();
         return false;
     }
-    // A kind byte the library does not define is taken as no storage.
-    memoryKind_ = kind <= static_cast<std::uint8_t>(MemoryKind::Eeprom)
-                      ? static_cast<MemoryKind>(kind)
-                      : MemoryKind::None;
+    // Kept as reported: callers leave the controls alone for a kind they do not know.
+    memoryKind_ = static_cast<MemoryKind>(kind);
     return true;
 }
 

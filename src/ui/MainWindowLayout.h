@@ -1,0 +1,21 @@
+#pragma once
+
+#include "dialog/DialogTemplate.h"
+
+#include <array>
+
+namespace tindrel {
+
+// The main window's controls with their captions, start states and places.
+const DialogTemplate& MainWindowLayout();
+// The About box.
+const DialogTemplate& AboutLayout();
+
+// The connector bars drawn to the four save check boxes; hidden together with them.
+inline constexpr std::array<ControlId, 7> kSaveConnectorBars{1122, 1123, 1124, 1125,
+                                                             6000, 6001, 6005};
+
+inline constexpr const char* kVersionText = "UVC_Tindrel_v1.3.4.0.1";
+inline constexpr const char* kReleaseVersionText = "UVC_Tindrel_v1.3.4.0.1(Release)";
+
+} // namespace tindrel

@@ -1,0 +1,401 @@
+#include "ui/TindrelDlg.h"
+
+#include "ui/MainWindowIds.h"
+#include "ui/MainWindowLayout.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace tindrel {
+namespace {
+
+namespace m = main_id;
+
+constexpr const char* kEepromCaption = "EEPROM";
+constexpr const char* kBurnIntoEeprom = "Burn all sources into the EEPROM";
+constexpr const char* kAioTargetExists = "Target File for ALL Exist!!";
+constexpr const char* kBrowseFilter = "Source File (*.SRC) |*.SRC|All File (*.*)|*.*|";
+
+// Flash Type list entries and the flash type value each gives.
+struct FlashTypeEntry {
+    const char* caption;
+    int value;
+};
+constexpr FlashTypeEntry kFlashTypes[] = {{"Auto", 0}, {"SST", 3}, {"PMC", 8}};
+
+bool endsWithAio(const std::string& name) {
+    if (name.size() < 4)
+        return false;
+    std::string tail = name.substr(name.size() - 4);
+    std::transform(tail.begin(), tail.end(), tail.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return tail == "_AIO";
+}
+
+} // namespace
+
+CTindrelDlg::CTindrelDlg(DialogHost& host, TindrelLib& lib, std::filesystem::path workingDir)
+    : Dialog(host, MainWindowLayout()), lib_(lib), sink_(host, this),
+      workingDir_(std::move(workingDir)) {
+    bindHandlers();
+}
+
+void CTindrelDlg::bindHandlers() {
+    onCommand(kIdOk, [] {});
+    onCommand(m::SeparateMode, [this] { onSeparateMode(); });
+    onCommand(m::AllInOneMode, [this] { onAllInOneMode(); });
+    onCommand(m::RomFlash, [this] {
+        setText(m::RomPath, "");
+        if (image_)
+            image_->RomCodeFromFile = false;
+    });
+    onCommand(m::ParamFlash, [this] { setText(m::ParamPath, ""); });
+    onCommand(m::SensorFlash, [this] {
+        setText(m::SensorPath, "");
+        if (image_)
+            image_->SensorTableFromFile = false;
+    });
+    onCommand(m::AioFlash, [this] { onAioFlash(); });
+    onCommand(m::KeepDescriptor, [this] { onKeepDescriptor(); });
+    onCommand(m::StepErase, [this] { steps_.erase = isChecked(m::StepErase) ? 1 : 0; });
+    onCommand(m::StepCheck, [this] { steps_.check = isChecked(m::StepCheck) ? 1 : 0; });
+    onCommand(m::StepProg, [this] { steps_.prog = isChecked(m::StepProg) ? 1 : 0; });
+    onCommand(m::StepVerify, [this] { steps_.verify = isChecked(m::StepVerify) ? 1 : 0; });
+    onEvent(EventKind::SelectionChanged, m::FlashType,
+            [this](const Event&) { onFlashTypeChanged(); });
+    onCommand(m::Browse, [this] { onBrowse(); });
+    for (ControlId low = 0; low < 0x10; ++low)
+        onCommand(m::SysCommandAbout + low, [this] { showAbout(); });
+}
+
+void CTindrelDlg::onInit() {
+    image_ = BurnImage::Create(sink_);
+    setChecked({m::StepErase, m::StepCheck, m::StepProg, m::StepVerify, m::RomFlash, m::ParamFlash,
+                m::SensorFlash, m::BurnToDevice, m::AutoReset},
+               true);
+    setChecked({m::WriteProtect, m::ForceCpuRate}, false);
+    setText(m::WriteProtectValue, "ff");
+    setText(m::LoopCount, "1");
+    setText(m::TargetPath, (workingDir_ / "target" / "SOURCE").string());
+
+    DeviceConnection connection(lib_, sink_, InitFailureText::Capitalised);
+    if (!startUpConnection(connection))
+        return;
+    const BackendClass backend = connection.backend();
+    if (IsCompactBackend(backend)) {
+        if (!connection.probeMemory())
+            return;
+        applyCommonStartState();
+        applyCompactStartState(connection.memoryKind());
+    } else {
+        applyCommonStartState();
+        applyStorageStartState(backend);
+    }
+    showCheckSumHideRomDump();
+    connection.close();
+    finishStartUp();
+}
+
+bool CTindrelDlg::startUpConnection(DeviceConnection& connection) {
+    const OpenStatus status = connection.open();
+    if (status == OpenStatus::NoDevice) {
+        setText(m::VersionLabel, kReleaseVersionText);
+        hideDeviceOnlyTools();
+    }
+    if (status != OpenStatus::Open)
+        return false;
+    setTitle(WindowTitle(connection.romVersion()));
+    separateSourcesMode_ = false;
+    showControl(m::SfType, false);
+    return true;
+}
+
+void CTindrelDlg::applyCommonStartState() {
+    setText(m::VersionLabel, kReleaseVersionText);
+    showControls(
+        {m::SaveDescriptor, m::SaveParameters, m::SaveSensor, m::SaveDefects, m::ForceCpuRate},
+        false);
+    for (ControlId bar : kSaveConnectorBars)
+        showControl(bar, false);
+    check(m::SeparateMode, false);
+    check(m::AllInOneMode, true);
+}
+
+void CTindrelDlg::applyCompactStartState(MemoryKind kind) {
+    switch (kind) {
+    case MemoryKind::Eeprom:
+        setEepromCaptions();
+        disableAndClearSeparateSources();
+        enableAllInOne();
+        setReservation(false, false, false, false, false);
+        setText(m::BurnToDevice, kBurnIntoEeprom);
+        setEnabled(
+            {m::FlashType, m::Mxic, m::Sst, m::St, m::FirmwareVersion, m::BpStatus, m::EraseSf},
+            false);
+        break;
+    case MemoryKind::SerialFlash:
+        disableAndClearSeparateSources();
+        enableAllInOne();
+        setReservation(false, false, false, false, true);
+        break;
+    case MemoryKind::None:
+        disableAndClearSeparateSources();
+        disableAndClearAllInOne();
+        setReservation(false, false, false, false, false);
+        setEnabled({m::BurnToDevice, m::SaveAll, m::FlashType, m::Go, m::LoopTest, m::EzGo,
+                    m::FirmwareVersion, m::BpStatus, m::EraseSf},
+                   false);
+        sink_.message(connection_text::NoMemory);
+        break;
+    }
+}
+
+void CTindrelDlg::applyStorageStartState(BackendClass backend) {
+    disableAndClearSeparateSources();
+    enableAllInOne();
+    if (IsTimingBackend(backend)) {
+        setReservation(false, false, false, true, true);
+        if (backend == BackendClass::Fixed471)
+            chipNumber_ = "471";
+    }
+}
+
+void CTindrelDlg::finishStartUp() {
+    clearItems(m::FlashType);
+    for (const auto& entry : kFlashTypes)
+        addItem(m::FlashType, entry.caption);
+    select(m::FlashType, 0);
+}
+
+void CTindrelDlg::onSeparateMode() {
+    DeviceConnection connection(lib_, sink_, InitFailureText::Capitalised);
+    if (connection.open() != OpenStatus::Open)
+        return;
+    const BackendClass backend = connection.backend();
+    if (IsCompactBackend(backend)) {
+        if (!connection.probeMemory())
+            return;
+        check(m::SeparateMode, true);
+        check(m::AllInOneMode, false);
+        applySeparateCompact(connection.memoryKind());
+    } else {
+        check(m::SeparateMode, true);
+        check(m::AllInOneMode, false);
+        disableAndClearAllInOne();
+        resetRomSource(true);
+        resetDescriptorSource(backend == BackendClass::Fixed2048);
+        resetParameterAndSensorSources();
+    }
+    connection.close();
+    separateSourcesMode_ = true;
+}
+
+void CTindrelDlg::applySeparateCompact(MemoryKind kind) {
+    switch (kind) {
+    case MemoryKind::Eeprom:
+        setText(m::AioFlash, kEepromCaption);
+        disableAndClearAllInOne();
+        setText(m::RomFlash, kEepromCaption);
+        resetRomSource(false);
+        resetDescriptorSource(false);
+        setText(m::ParamFlash, kEepromCaption);
+        setText(m::SensorFlash, kEepromCaption);
+        resetParameterAndSensorSources();
+        break;
+    case MemoryKind::SerialFlash:
+        disableAndClearAllInOne();
+        resetRomSource(true);
+        resetDescriptorSource(false);
+        resetParameterAndSensorSources();
+        break;
+    case MemoryKind::None:
+        disableAndClearSeparateSources();
+        disableAndClearAllInOne();
+        sink_.message(connection_text::NoMemory);
+        break;
+    }
+}
+
+void CTindrelDlg::onAllInOneMode() {
+    DeviceConnection connection(lib_, sink_, InitFailureText::Capitalised);
+    if (connection.open() != OpenStatus::Open)
+        return;
+    if (IsCompactBackend(connection.backend())) {
+        if (!connection.probeMemory())
+            return;
+        check(m::SeparateMode, false);
+        check(m::AllInOneMode, true);
+        switch (connection.memoryKind()) {
+        case MemoryKind::Eeprom:
+            setEepromCaptions();
+            disableAndClearSeparateSources();
+            enableAllInOne();
+            break;
+        case MemoryKind::SerialFlash:
+            disableAndClearSeparateSources();
+            enableAllInOne();
+            break;
+        case MemoryKind::None:
+            disableAndClearSeparateSources();
+            disableAndClearAllInOne();
+            sink_.message(connection_text::NoMemory);
+            break;
+        }
+    } else {
+        check(m::SeparateMode, false);
+        check(m::AllInOneMode, true);
+        disableAndClearSeparateSources();
+        enableAllInOne();
+    }
+    connection.close();
+    separateSourcesMode_ = false;
+}
+
+void CTindrelDlg::onAioFlash() {
+    check(m::SeparateMode, separateSourcesMode_);
+    check(m::AllInOneMode, !separateSourcesMode_);
+    setText(m::AioPath, "");
+    if (image_) {
+        image_->RomCodeFromFile = false;
+        image_->SensorTableFromFile = false;
+    }
+}
+
+void CTindrelDlg::onKeepDescriptor() {
+    if (!isChecked(m::KeepDescriptor))
+        return;
+    setText(m::DescriptorPath, "");
+    check(m::DescriptorFile, false);
+    if (image_) {
+        image_->section(SectionId::Descriptor).fill();
+        image_->DescriptorFromFile = false;
+    }
+}
+
+void CTindrelDlg::onBrowse() {
+    aioTargetFlag_ = false;
+    FileDialogRequest request;
+    request.mode = FileDialogMode::Open;
+    request.filter = kBrowseFilter;
+    request.flags = file_flag::HideReadOnly | file_flag::LongNames;
+    const auto chosen = host().fileDialog(this, request);
+    if (!chosen)
+        return;
+    // The folder that holds the chosen file.
+    const std::filesystem::path folder = chosen->parent_path();
+    setText(m::TargetPath, folder.string());
+    if (endsWithAio(folder.filename().string())) {
+        aioTargetFlag_ = true;
+        sink_.message(kAioTargetExists);
+    }
+}
+
+void CTindrelDlg::onFlashTypeChanged() {
+    const int index = selection(m::FlashType);
+    flashTypeValue_ = index >= 0 && index < static_cast<int>(std::size(kFlashTypes))
+                          ? kFlashTypes[index].value
+                          : 0;
+}
+
+void CTindrelDlg::showAbout() {
+    Dialog about(host(), AboutLayout());
+    host().runModal(about);
+}
+
+void CTindrelDlg::disableAndClearSeparateSources() {
+    setEnabled({m::RomFlash, m::RomFile, m::RomPath, m::DescriptorFile, m::DescriptorPath,
+                m::ParamFlash, m::ParamFile, m::ParamEdit, m::ParamPath, m::SensorFlash,
+                m::SensorFile, m::SensorPath},
+               false);
+    setChecked({m::RomFlash, m::RomFile, m::DescriptorFile, m::ParamFlash, m::ParamFile,
+                m::SensorFlash, m::SensorFile},
+               false);
+    clearTexts({m::RomPath, m::DescriptorPath, m::ParamPath, m::SensorPath});
+}
+
+void CTindrelDlg::enableAllInOne() {
+    setEnabled({m::AioFlash, m::AioFile, m::AioEditParameter, m::AioPath}, true);
+    check(m::AioFlash, true);
+    check(m::AioFile, false);
+    setText(m::AioPath, "");
+}
+
+void CTindrelDlg::disableAndClearAllInOne() {
+    setChecked({m::AioFlash, m::AioFile}, false);
+    setEnabled({m::AioFlash, m::AioFile, m::AioPath, m::AioEditParameter}, false);
+    setText(m::AioPath, "");
+}
+
+void CTindrelDlg::resetRomSource(bool enabled) {
+    setEnabled({m::RomFlash, m::RomFile, m::RomPath}, enabled);
+    check(m::RomFlash, enabled);
+    check(m::RomFile, false);
+    setText(m::RomPath, "");
+}
+
+void CTindrelDlg::resetDescriptorSource(bool enabled) {
+    setEnabled({m::DescriptorFile, m::DescriptorPath}, enabled);
+    check(m::DescriptorFile, false);
+    setText(m::DescriptorPath, "");
+}
+
+void CTindrelDlg::resetParameterAndSensorSources() {
+    setEnabled({m::ParamFlash, m::ParamFile, m::ParamEdit, m::ParamPath, m::SensorFlash,
+                m::SensorFile, m::SensorPath},
+               true);
+    setChecked({m::ParamFlash, m::SensorFlash}, true);
+    setChecked({m::ParamFile, m::SensorFile}, false);
+    clearTexts({m::ParamPath, m::SensorPath});
+}
+
+void CTindrelDlg::setReservation(bool descriptor, bool defects, bool manufacturer, bool custom,
+                                 bool serial) {
+    enable(m::KeepDescriptor, descriptor);
+    enable(m::KeepDefects, defects);
+    enable(m::KeepManufacturer, manufacturer);
+    enable(m::KeepCustom, custom);
+    enable(m::KeepSerial, serial);
+}
+
+void CTindrelDlg::setEepromCaptions() {
+    for (ControlId id : {m::RomFlash, m::ParamFlash, m::SensorFlash, m::AioFlash})
+        setText(id, kEepromCaption);
+}
+
+void CTindrelDlg::hideDeviceOnlyTools() {
+    showControls({m::RomDumpGroup, m::RomDumpFromLabel, m::RomDumpFrom, m::RomDumpToLabel,
+                  m::RomDumpTo, m::RomDump, m::SaveDescriptor, m::SaveParameters, m::SaveSensor,
+                  m::SaveDefects, m::SfType},
+                 false);
+    for (ControlId bar : kSaveConnectorBars)
+        showControl(bar, false);
+}
+
+void CTindrelDlg::showCheckSumHideRomDump() {
+    showControls({m::CheckSumGroup, m::CheckSumFile, m::CheckSumPath, m::Sum, m::SumResult}, true);
+    showControls({m::RomDumpGroup, m::RomDumpFromLabel, m::RomDumpFrom, m::RomDumpToLabel,
+                  m::RomDumpTo, m::RomDump},
+                 false);
+}
+
+void CTindrelDlg::setEnabled(std::initializer_list<ControlId> ids, bool enabled) {
+    for (ControlId id : ids)
+        enable(id, enabled);
+}
+
+void CTindrelDlg::setChecked(std::initializer_list<ControlId> ids, bool checked) {
+    for (ControlId id : ids)
+        check(id, checked);
+}
+
+void CTindrelDlg::clearTexts(std::initializer_list<ControlId> ids) {
+    for (ControlId id : ids)
+        setText(id, "");
+}
+
+void CTindrelDlg::showControls(std::initializer_list<ControlId> ids, bool shown) {
+    for (ControlId id : ids)
+        showControl(id, shown);
+}
+
+} // namespace tindrel

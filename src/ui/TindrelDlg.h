@@ -1,0 +1,85 @@
+#pragma once
+
+#include "device/DeviceConnection.h"
+#include "dialog/Dialog.h"
+#include "dialog/DialogMessageSink.h"
+#include "image/BurnImage.h"
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace tindrel {
+
+// The four step flags the burn reads, in the order ERASE, CHECK, PROG, VERIFY.
+struct StepFlags {
+    int erase = 1;
+    int check = 1;
+    int prog = 1;
+    int verify = 1;
+};
+
+// The main window: sources, reservation, target, steps and the service functions. Its handlers
+// keep the control states of every backend and storage kind; the operations behind the buttons
+// live in the engine.
+class CTindrelDlg : public Dialog {
+public:
+    CTindrelDlg(DialogHost& host, TindrelLib& lib, std::filesystem::path workingDir);
+
+    const StepFlags& stepFlags() const { return steps_; }
+    int flashTypeValue() const { return flashTypeValue_; }
+    bool separateSourcesMode() const { return separateSourcesMode_; }
+    bool aioTargetFlag() const { return aioTargetFlag_; }
+    const std::string& chipNumber() const { return chipNumber_; }
+    const std::filesystem::path& workingDir() const { return workingDir_; }
+    BurnImage* burnImage() { return image_.get(); }
+
+protected:
+    void onInit() override;
+
+private:
+    void bindHandlers();
+    bool startUpConnection(DeviceConnection& connection);
+    void applyCommonStartState();
+    void applyCompactStartState(MemoryKind kind);
+    void applyStorageStartState(BackendClass backend);
+    void finishStartUp();
+
+    void onSeparateMode();
+    void onAllInOneMode();
+    void applySeparateCompact(MemoryKind kind);
+    void onAioFlash();
+    void onKeepDescriptor();
+    void onBrowse();
+    void onFlashTypeChanged();
+    void showAbout();
+
+    // Control groups the rules switch together.
+    void disableAndClearSeparateSources();
+    void enableAllInOne();
+    void disableAndClearAllInOne();
+    void resetRomSource(bool enabled);
+    void resetDescriptorSource(bool enabled);
+    void resetParameterAndSensorSources();
+    void setReservation(bool descriptor, bool defects, bool manufacturer, bool custom, bool serial);
+    void setEepromCaptions();
+    void hideDeviceOnlyTools();
+    void showCheckSumHideRomDump();
+    void setEnabled(std::initializer_list<ControlId> ids, bool enabled);
+    void setChecked(std::initializer_list<ControlId> ids, bool checked);
+    void clearTexts(std::initializer_list<ControlId> ids);
+    void showControls(std::initializer_list<ControlId> ids, bool shown);
+
+    TindrelLib& lib_;
+    DialogMessageSink sink_;
+    std::filesystem::path workingDir_;
+    std::unique_ptr<BurnImage> image_;
+    StepFlags steps_;
+    int flashTypeValue_ = 0;
+    bool separateSourcesMode_ = false;
+    bool aioTargetFlag_ = false;
+    std::string chipNumber_;
+};
+
+} // namespace tindrel
