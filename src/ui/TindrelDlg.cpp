@@ -1,5 +1,6 @@
 #include "ui/TindrelDlg.h"
 
+#include "ui/InfPatcher.h"
 #include "ui/MainWindowIds.h"
 #include "ui/MainWindowLayout.h"
 
@@ -64,6 +65,8 @@ void CTindrelDlg::bindHandlers() {
     onEvent(EventKind::SelectionChanged, m::FlashType,
             [this](const Event&) { onFlashTypeChanged(); });
     onCommand(m::Browse, [this] { onBrowse(); });
+    onCommand(m::ModifyInf,
+              [this] { sink_.message(ModifyInfSetting(workingDir_, text(m::Vid), text(m::Pid))); });
     for (ControlId low = 0; low < 0x10; ++low)
         onCommand(m::SysCommandAbout + low, [this] { showAbout(); });
 }

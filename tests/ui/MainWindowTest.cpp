@@ -271,6 +271,18 @@ TEST_F(MainWindowTest, StepBoxesAndFlashTypeListFeedTheBurnState) {
     }
 }
 
+TEST_F(MainWindowTest, ModifyInfSettingReportsThroughTheWindow) {
+    plug(kFixed694);
+    auto& w = start();
+    w.userType(m::Vid, "1F3A5");
+    w.userType(m::Pid, "62C0");
+    w.userClick(m::ModifyInf);
+    EXPECT_EQ(messages(), std::vector<std::string>{"invoid VID which is like 1f3a"});
+    w.userType(m::Vid, "1F3A");
+    w.userClick(m::ModifyInf);
+    EXPECT_EQ(messages(), std::vector<std::string>{"No found qr81734.inf"});
+}
+
 TEST_F(MainWindowTest, SystemAboutCommandShowsTheAboutBox) {
     plug(kFixed694);
     auto& w = start();

@@ -1,0 +1,17 @@
+#include "ui/TindrelApp.h"
+
+namespace tindrel {
+
+CTindrelApp::CTindrelApp(DialogHost& host, TindrelLib& lib, const std::filesystem::path& workingDir)
+    : host_(host), window_(host, lib, workingDir) {}
+
+int CTindrelApp::run() {
+    return host_.runModal(window_);
+}
+
+std::unique_ptr<Application> MakeTindrelApp(DialogHost& host, TindrelLib& lib,
+                                            const std::filesystem::path& workingDir) {
+    return std::make_unique<CTindrelApp>(host, lib, workingDir);
+}
+
+} // namespace tindrel
