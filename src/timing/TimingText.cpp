@@ -48,11 +48,19 @@ public:
     TokenCursor(std::string_view text, std::size_t position) : text_(text), position_(position) {}
 
     bool next(std::uint8_t& byte, std::size_t& last) {
+        std::size_t start = 0;
+        return next(byte, start, last);
+    }
+
+    // `start` is where the byte's text begins: its "0x" for the first byte of a run, else its
+    // pair of digits.
+    bool next(std::uint8_t& byte, std::size_t& start, std::size_t& last) {
         while (true) {
             if (inRun_ && position_ + 1 < text_.size() && isHex(text_[position_]) &&
                 isHex(text_[position_ + 1])) {
                 byte = static_cast<std::uint8_t>(hexValue(text_[position_]) << 4 |
                                                  hexValue(text_[position_ + 1]));
+                start = position_ == runStart_ + 2 ? runStart_ : position_;
                 last = position_ + 1;
                 position_ += 2;
                 return true;
@@ -63,6 +71,7 @@ public:
                 position_ = text_.size();
                 return false;
             }
+            runStart_ = found;
             position_ = found + 2;
             inRun_ = true;
         }
@@ -71,6 +80,7 @@ public:
 private:
     std::string_view text_;
     std::size_t position_;
+    std::size_t runStart_ = 0;
     bool inRun_ = false;
 };
 
@@ -168,6 +178,23 @@ std::optional<std::size_t> FindTableEnd(std::string_view text, std::size_t start
     if (!BlankComments(copy, kFileComments, sink))
         return std::nullopt;
     return FindTableEndBlanked(copy, start);
+}
+
+std::optional<std::size_t> FindLastTerminatorRun(std::string_view blanked) {
+    TokenCursor cursor(blanked, 0);
+    std::array<std::size_t, kTerminatorLength> starts{};
+    std::size_t run = 0;
+    std::optional<std::size_t> found;
+    std::uint8_t byte = 0;
+    std::size_t start = 0;
+    std::size_t last = 0;
+    while (cursor.next(byte, start, last)) {
+        run = byte == 0xFF ? run + 1 : 0;
+        starts[run % kTerminatorLength] = start;
+        if (run >= kTerminatorLength)
+            found = starts[(run + 1) % kTerminatorLength];
+    }
+    return found;
 }
 
 std::size_t SkipSeparators(std::string_view text, std::size_t position) {

@@ -46,6 +46,9 @@ std::size_t FindTableEndBlanked(std::string_view blanked, std::size_t start);
 std::optional<std::size_t> FindTableEnd(std::string_view text, std::size_t start,
                                         MessageSink& sink);
 
+// Where the last run of four 0xff bytes of an already blanked text begins, if it has one.
+std::optional<std::size_t> FindLastTerminatorRun(std::string_view blanked);
+
 // The position after the separators that follow a table end.
 std::size_t SkipSeparators(std::string_view text, std::size_t position);
 

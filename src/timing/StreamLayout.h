@@ -1,0 +1,29 @@
+#pragma once
+
+#include "timing/TimingBackend.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace tindrel {
+
+// The compiled timing table: table 0 (header, format sections, configs), tables 1 to 4 (ASIC
+// lists and sequences), four reserved tables, the backend info table and the command tables.
+inline constexpr std::size_t kTable0HeaderSize = 38;
+inline constexpr std::size_t kShortConfigSize = 41;
+inline constexpr std::size_t kLongConfigSize = 64;
+inline constexpr std::size_t kReservedTableCount = 4;
+inline constexpr std::uint8_t kReservedByte = 0xAA;
+inline constexpr std::size_t kBackendInfoSize = 64;
+inline constexpr std::size_t kBackendSignatureSize = 8;
+inline constexpr std::size_t kFirstInitialTableNumber = 10;
+
+// The tag and version bytes that open the backend info table; empty for backend 0.
+std::span<const std::uint8_t> BackendSignature(TimingBackend backend);
+
+// Config size for a header version: the long layout only for the current version.
+std::size_t ConfigSize(std::uint16_t headerVersion);
+
+} // namespace tindrel

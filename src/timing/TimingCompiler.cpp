@@ -1,0 +1,241 @@
+#include "timing/TimingCompiler.h"
+
+#include "timing/AsicDefaults.h"
+#include "timing/CommandTable.h"
+#include "timing/ConsistencyChecks.h"
+#include "timing/StreamLayout.h"
+#include "timing/TimingText.h"
+
+#include <algorithm>
+
+namespace tindrel {
+namespace {
+
+constexpr std::string_view kTerminatorText = "0xff, 0xff, 0xff, 0xff,";
+
+// Section index in stream order: speed, then video before still, then format position.
+std::size_t sectionIndex(std::size_t speed, bool still, std::size_t position) {
+    return speed * 6 + (still ? 3 : 0) + (position - 1);
+}
+
+void put16(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    out.push_back(static_cast<std::uint8_t>(value >> 8));
+    out.push_back(static_cast<std::uint8_t>(value));
+}
+
+void put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    put16(out, value >> 16);
+    put16(out, value);
+}
+
+std::uint8_t tableNumber(std::uint8_t number, std::size_t base) {
+    if (number == kNoTable || number == kNoTableAlt)
+        return kNoTable;
+    return static_cast<std::uint8_t>(number + base);
+}
+
+void putConfig(std::vector<std::uint8_t>& out, const TimingTableDocument& document,
+               const ConfigRecord& c) {
+    const std::size_t initialBase = kFirstInitialTableNumber - 1;
+    const std::size_t frameRateBase = initialBase + document.initialTableCount;
+    const std::size_t iqBase = frameRateBase + document.frameRateTableCount;
+    out.push_back(c.formatIndex);
+    out.push_back(c.resolutionIndex);
+    for (std::uint16_t v :
+         {c.frameInterval, c.outputWidth, c.outputHeight, c.outputHStart, c.outputVStart,
+          c.inputWidth, c.inputHeight, c.inputHStart, c.inputVStart})
+        put16(out, v);
+    out.push_back(tableNumber(c.initialTable, initialBase));
+    out.push_back(tableNumber(c.frameRateTable, frameRateBase));
+    out.push_back(c.scaling);
+    put32(out, c.pck);
+    for (std::uint16_t v : {c.pckPerLine, c.payloadSizeHs, c.payloadSizeFs})
+        put16(out, v);
+    put32(out, c.frameSizeHs);
+    put32(out, c.frameSizeFs);
+    if (ConfigSize(document.headerVersion) == kLongConfigSize) {
+        out.push_back(document.backend == TimingBackend::Fixed583 ? tableNumber(c.iqTable, iqBase)
+                                                                  : c.iqTable);
+        out.insert(out.end(), c.reserved.begin(), c.reserved.end());
+    }
+}
+
+void putSection(std::vector<std::uint8_t>& out, const TimingTableDocument& document, Speed speed,
+                std::size_t position, bool still) {
+    if (position > document.speed(speed).formatCount) {
+        out.push_back(0);
+        return;
+    }
+    const FormatBlock& block = document.format(speed, position);
+    if (still) {
+        out.push_back(block.stillCount);
+        out.insert(out.end(), block.stillConfig.begin(),
+                   block.stillConfig.begin() + block.stillCount);
+        return;
+    }
+    out.push_back(block.videoCount);
+    for (std::size_t r = 1; r <= block.videoCount; ++r) {
+        const auto rates = document.frameRates(speed, position, r);
+        out.push_back(static_cast<std::uint8_t>(rates.size()));
+        for (const FrameRateEntry& entry : rates) {
+            put16(out, entry.interval);
+            out.push_back(entry.config);
+        }
+    }
+}
+
+class TextWriter {
+public:
+    void token(std::uint8_t byte) {
+        static constexpr char kDigits[] = "0123456789abcdef";
+        text_ += "0x";
+        text_ += kDigits[byte >> 4];
+        text_ += kDigits[byte & 0x0F];
+        text_ += ", ";
+    }
+    void tokens(std::span<const std::uint8_t> bytes) {
+        for (std::uint8_t b : bytes)
+            token(b);
+    }
+    void entries(std::span<const AsicRegisterWrite> list) {
+        for (const AsicRegisterWrite& e : list)
+            tokens(std::array{e.addressHigh, e.addressLow, e.mask, e.value});
+    }
+    void terminatorTokens() { tokens(std::array<std::uint8_t, 4>{0xFF, 0xFF, 0xFF, 0xFF}); }
+    TextWriter& operator<<(std::string_view text) {
+        text_ += text;
+        return *this;
+    }
+    std::string take() { return std::move(text_); }
+
+private:
+    std::string text_;
+};
+
+// The power down sequence text without its last run of four 0xff tokens.
+std::string_view withoutFinalTerminator(const std::string& text) {
+    std::string blanked = text;
+    class Discard : public MessageSink {
+    public:
+        void message(const std::string&) override {}
+        Answer ask(const std::string&, Buttons) override { return Answer::Cancel; }
+    } discard;
+    BlankComments(blanked, kFileComments, discard);
+    const auto cut = FindLastTerminatorRun(blanked);
+    return std::string_view(text).substr(0, cut.value_or(text.size()));
+}
+
+} // namespace
+
+void PrepareCompile(TimingTableDocument& document) {
+    if (document.headerVersion == 0)
+        document.headerVersion = kCurrentHeaderVersion;
+    for (std::size_t s = 0; s < kSpeedCount; ++s) {
+        const auto speed = static_cast<Speed>(s);
+        for (std::size_t p = 1; p <= kFormatsPerSpeed; ++p) {
+            const FormatBlock& block = document.format(speed, p);
+            std::uint32_t video = 1;
+            std::uint32_t still = 1;
+            if (p <= document.speed(speed).formatCount) {
+                video += block.videoCount;
+                for (std::size_t r = 1; r <= block.videoCount; ++r) {
+                    auto slots = document.frameRateSlots(speed, p, r);
+                    auto rates = slots.first(block.frameRateCount[r - 1]);
+                    std::ranges::stable_sort(rates, {}, &FrameRateEntry::interval);
+                    video += 3 * static_cast<std::uint32_t>(rates.size());
+                }
+                still += block.stillCount;
+            }
+            document.sectionLength[sectionIndex(s, false, p)] = video;
+            document.sectionLength[sectionIndex(s, true, p)] = still;
+        }
+    }
+    std::uint32_t offset = kTable0HeaderSize;
+    for (std::size_t i = 0; i < kSectionCount; ++i) {
+        document.sectionOffset[i] = static_cast<std::uint16_t>(offset);
+        offset += document.sectionLength[i];
+    }
+    document.sectionsEnd = static_cast<std::uint16_t>(offset);
+    document.configsEnd = static_cast<std::uint16_t>(
+        offset + document.configCount * ConfigSize(document.headerVersion));
+}
+
+std::vector<std::uint8_t> CompileConfigurationTable(const TimingTableDocument& document) {
+    std::vector<std::uint8_t> out;
+    put16(out, document.sectionsEnd);
+    put16(out, document.headerVersion);
+    put16(out, document.configsEnd);
+    for (const SpeedBlock& block : document.speeds) {
+        out.push_back(block.formatCount);
+        out.insert(out.end(), block.formatIndexOf.begin(), block.formatIndexOf.end());
+    }
+    for (std::uint16_t offset : document.sectionOffset)
+        put16(out, offset);
+    for (std::size_t s = 0; s < kSpeedCount; ++s) {
+        for (bool still : {false, true}) {
+            for (std::size_t p = 1; p <= kFormatsPerSpeed; ++p)
+                putSection(out, document, static_cast<Speed>(s), p, still);
+        }
+    }
+    const std::size_t configs = std::clamp<std::size_t>(document.configCount, 1, kConfigCapacity);
+    for (std::size_t n = 1; n <= configs; ++n)
+        putConfig(out, document, document.config(n));
+    out.insert(out.end(), kTerminatorLength, 0xFF);
+    return out;
+}
+
+std::string WriteTimingTableText(const TimingTableDocument& document) {
+    // The backend's default lists fix how many entries are in use.
+    const std::size_t startCount = DefaultAsicStartList(document.backend).size();
+    const std::size_t stopCount = DefaultAsicStopList(document.backend).size();
+    TextWriter w;
+    w.tokens(CompileConfigurationTable(document));
+    w.entries(std::span(document.asicStart).first(startCount));
+    w << "\r\n\r\n# start of sequence\r\n";
+    w << document.table(TableKind::SensorPowerControl).text << "\r\n";
+    w << document.table(TableKind::CommonHead).text << "\r\n";
+    w << document.table(TableKind::CommonTail).text << "\r\n";
+    w << withoutFinalTerminator(document.table(TableKind::PowerDownSequence).text);
+    w << "# end of sequence\r\n\r\n";
+    w.entries(std::span(document.asicStop).first(stopCount));
+    w.terminatorTokens();
+    for (std::size_t i = 0; i < kReservedTableCount; ++i)
+        w << "0xaa, " << kTerminatorText;
+    w.tokens(BackendSignature(document.backend));
+    w.tokens(std::vector<std::uint8_t>(kBackendInfoSize - kBackendSignatureSize, kReservedByte));
+    w << kTerminatorText << "\r\n";
+    const std::size_t tables = std::min(document.initialTableCount, kTablesPerKind);
+    for (std::size_t i = 0; i < tables; ++i)
+        w << document.table(TableKind::Initial, i).text << "\r\n";
+    for (std::size_t i = 0; i < std::min(document.frameRateTableCount, kTablesPerKind); ++i)
+        w << document.table(TableKind::FrameRate, i).text << "\r\n";
+    if (document.backend == TimingBackend::Fixed583) {
+        for (std::size_t i = 0; i < tables; ++i)
+            w << document.table(TableKind::Iq, i).text << "\r\n";
+    }
+    if (document.inheritFromVga)
+        w << "\r\n# Inherit From VGA";
+    return w.take();
+}
+
+std::size_t CountTablesInText(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(kTerminatorText); at != std::string_view::npos;
+         at = text.find(kTerminatorText, at + kTerminatorText.size()))
+        ++count;
+    return count;
+}
+
+bool CompileTimingTable(TimingTableDocument& document, TimingSubEditors& editors,
+                        MessageSink& sink) {
+    if (!CheckBeforeCompile(document, editors, sink))
+        return false;
+    PrepareCompile(document);
+    CompositeTableSet& composite = document.composite;
+    const std::size_t slot = std::min(composite.current, kCompositeCapacity - 1);
+    composite.texts[slot] = WriteTimingTableText(document);
+    composite.tableSize[slot] = CountTablesInText(composite.texts[slot]);
+    return true;
+}
+
+} // namespace tindrel
