@@ -1,5 +1,6 @@
 #include "ui/TindrelDlg.h"
 
+#include "timing/TimingBackend.h"
 #include "ui/InfPatcher.h"
 #include "ui/MainWindowIds.h"
 #include "ui/MainWindowLayout.h"
@@ -92,7 +93,7 @@ void CTindrelDlg::onInit() {
         applyCompactStartState(connection.memoryKind());
     } else {
         applyCommonStartState();
-        applyStorageStartState(backend);
+        applyStorageStartState(connection.romVersion());
     }
     showCheckSumHideRomDump();
     connection.close();
@@ -153,11 +154,13 @@ void CTindrelDlg::applyCompactStartState(MemoryKind kind) {
     }
 }
 
-void CTindrelDlg::applyStorageStartState(BackendClass backend) {
+void CTindrelDlg::applyStorageStartState(const RomVersion& version) {
+    const BackendClass backend = ClassifyBackend(version);
     disableAndClearSeparateSources();
     enableAllInOne();
     if (IsTimingBackend(backend)) {
         setReservation(false, false, false, true, true);
+        timingDocument_ = std::make_unique<TimingTableDocument>(TimingBackendFromRom(version));
         if (backend == BackendClass::Fixed471)
             chipNumber_ = "471";
     }

@@ -4,6 +4,7 @@
 #include "dialog/Dialog.h"
 #include "dialog/DialogMessageSink.h"
 #include "image/BurnImage.h"
+#include "timing/TimingTableDocument.h"
 
 #include <array>
 #include <filesystem>
@@ -34,6 +35,8 @@ public:
     const std::string& chipNumber() const { return chipNumber_; }
     const std::filesystem::path& workingDir() const { return workingDir_; }
     BurnImage* burnImage() { return image_.get(); }
+    // Exists for the timing-table backends only, from start-up to the end of the program.
+    TimingTableDocument* timingDocument() { return timingDocument_.get(); }
 
 protected:
     void onInit() override;
@@ -43,7 +46,7 @@ private:
     bool startUpConnection(DeviceConnection& connection);
     void applyCommonStartState();
     void applyCompactStartState(MemoryKind kind);
-    void applyStorageStartState(BackendClass backend);
+    void applyStorageStartState(const RomVersion& version);
     void finishStartUp();
 
     void onSeparateMode();
@@ -75,6 +78,7 @@ private:
     DialogMessageSink sink_;
     std::filesystem::path workingDir_;
     std::unique_ptr<BurnImage> image_;
+    std::unique_ptr<TimingTableDocument> timingDocument_;
     StepFlags steps_;
     int flashTypeValue_ = 0;
     bool separateSourcesMode_ = false;

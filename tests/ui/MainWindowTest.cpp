@@ -1,5 +1,6 @@
 #include "device/MockTindrelLib.h"
 #include "dialog/ScriptedHost.h"
+#include "timing/TimingBackend.h"
 #include "ui/MainWindowIds.h"
 #include "ui/TindrelDlg.h"
 
@@ -124,6 +125,7 @@ TEST_F(MainWindowTest, Fixed2048StartsInAllInOneModeWithEveryReservation) {
     EXPECT_EQ(w.items(m::FlashType), (std::vector<std::string>{"Auto", "SST", "PMC"}));
     EXPECT_EQ(w.selection(m::FlashType), 0);
     EXPECT_TRUE(w.chipNumber().empty());
+    EXPECT_EQ(w.timingDocument(), nullptr);
 }
 
 TEST_F(MainWindowTest, TimingBackendsKeepSerialAndCustomOnly) {
@@ -132,6 +134,8 @@ TEST_F(MainWindowTest, TimingBackendsKeepSerialAndCustomOnly) {
     expectEnabled({m::KeepSerial, m::KeepCustom}, true);
     expectEnabled({m::KeepDescriptor, m::KeepDefects, m::KeepManufacturer}, false);
     EXPECT_EQ(w.chipNumber(), "471");
+    ASSERT_NE(w.timingDocument(), nullptr);
+    EXPECT_EQ(w.timingDocument()->backend, TimingBackend::Fixed471);
 }
 
 TEST_F(MainWindowTest, CompactBackendsFollowTheStorageKind) {
