@@ -1,0 +1,183 @@
+#include "params/DeviceRead.h"
+
+#include "image/StorageLayout.h"
+#include "params/CompactChain.h"
+#include "params/ParameterMessages.h"
+
+#include <optional>
+
+namespace tindrel {
+namespace {
+
+constexpr std::size_t kHeaderReadSize = 0x16;
+
+// Reads into the block at its own offsets. A read that would pass the block is refused before the
+// device is asked; after the first failure every later step does nothing, so a chain of reads
+// stops at its first failure and reports it.
+class BlockReader {
+public:
+    BlockReader(TindrelLib& lib, std::uint8_t requestCode, std::span<std::uint8_t> block)
+        : lib_(lib), request_(requestCode), block_(block) {}
+
+    void read(std::uint32_t address, std::size_t offset, std::size_t length) {
+        if (status_ != ChainRead::Read)
+            return;
+        if (offset > block_.size() || length > block_.size() - offset)
+            status_ = ChainRead::Invalid;
+        else if (length > 0 && !lib_.ReqToDriver(request_, address, block_.subspan(offset, length)))
+            status_ = ChainRead::ReadFailed;
+    }
+    // The base part lies from device address 0, so block offset and address are the same.
+    void readInPlace(std::size_t offset, std::size_t length) {
+        read(static_cast<std::uint32_t>(offset), offset, length);
+    }
+    void set(std::size_t offset, std::uint8_t value) {
+        if (status_ != ChainRead::Read)
+            return;
+        if (offset >= block_.size())
+            status_ = ChainRead::Invalid;
+        else
+            block_[offset] = value;
+    }
+    void refuse() {
+        if (status_ == ChainRead::Read)
+            status_ = ChainRead::Invalid;
+    }
+    // A byte of the block; 0 once the chain has stopped or past the block.
+    std::size_t at(std::size_t offset) const {
+        return status_ == ChainRead::Read && offset < block_.size() ? block_[offset] : 0;
+    }
+    ChainRead status() const { return status_; }
+
+private:
+    TindrelLib& lib_;
+    std::uint8_t request_;
+    std::span<std::uint8_t> block_;
+    ChainRead status_ = ChainRead::Read;
+};
+
+// The AE area behind the S3/S4 info; the first record's read also brings the second's length.
+std::size_t readAeArea(BlockReader& reader, std::uint8_t flags, std::size_t length) {
+    if (!(flags & compact::kFirstAeFlag)) {
+        reader.set(length, 1);
+        reader.set(length + 1, 1);
+        return length + 2;
+    }
+    const std::size_t first = reader.at(length);
+    reader.readInPlace(length, first + 1);
+    length += first;
+    if (flags & compact::kSecondAeFlag) {
+        const std::size_t second = reader.at(length);
+        reader.readInPlace(length, second);
+        return length + second;
+    }
+    reader.set(length, 1);
+    return length + 1;
+}
+
+// The application parameters record, the driver parameters and the video control data.
+void readSerialFlashTail(BlockReader& reader, ParameterLayout layout, std::size_t length) {
+    reader.read(compact::kApplicationParametersAddress, length, 1);
+    const std::size_t record = reader.at(length);
+    if (record == 0) {
+        reader.refuse();
+        return;
+    }
+    reader.read(compact::kApplicationParametersAddress + 1, length + 1, record - 1);
+    reader.read(compact::kDriverParametersAddress, length + record, compact::kDriverParametersSize);
+    if (layout == ParameterLayout::CompactVideo)
+        reader.read(compact::kVideoControlAddress, length + record + compact::kDriverParametersSize,
+                    compact::kVideoControlSize);
+}
+
+// Lifts the EEPROM write protection for its lifetime.
+class WriteProtectionLift {
+public:
+    explicit WriteProtectionLift(TindrelLib& lib) : lib_(lib) {
+        lib_.SetWriteProtect(false, status_, protection_);
+    }
+    ~WriteProtectionLift() { lib_.SetWriteProtect(true, status_, protection_); }
+    WriteProtectionLift(const WriteProtectionLift&) = delete;
+    WriteProtectionLift& operator=(const WriteProtectionLift&) = delete;
+
+private:
+    TindrelLib& lib_;
+    std::uint16_t status_ = 0xFFFF;
+    std::uint8_t protection_ = 0;
+};
+
+} // namespace
+
+ChainRead ReadCompactParameters(TindrelLib& lib, ParameterLayout layout, MemoryKind storage,
+                                std::span<std::uint8_t> block, ParameterState& state) {
+    if (storage != MemoryKind::Eeprom && storage != MemoryKind::SerialFlash)
+        return ChainRead::Read;
+    const bool eeprom = storage == MemoryKind::Eeprom;
+    BlockReader reader(lib, eeprom ? request::ReadEeprom : request::ReadSerialFlash, block);
+
+    reader.readInPlace(0, kHeaderReadSize);
+    if (reader.status() == ChainRead::Read && eeprom && !HasFamilyMarker(block, layout))
+        reader.refuse();
+    const auto flags = static_cast<std::uint8_t>(reader.at(compact::kSizeByte));
+    // Each read brings the rest of one string and the length byte of the next element.
+    std::size_t s = compact::kFirstString;
+    for (std::size_t i = 0; i < compact::kStringCount; ++i) {
+        const std::size_t stringLength = reader.at(s);
+        reader.readInPlace(s + 1, stringLength);
+        s += stringLength;
+    }
+    reader.readInPlace(s + 1, compact::kS3S4InfoSize);
+    std::size_t length = s + compact::kS3S4InfoSize;
+    if (layout == ParameterLayout::CompactAe)
+        length = readAeArea(reader, flags, length);
+    if (!eeprom)
+        readSerialFlashTail(reader, layout, length);
+    if (reader.status() != ChainRead::Read)
+        return reader.status();
+
+    state.ParameterLength = static_cast<int>(length);
+    if (eeprom)
+        state.EepromCapacity = EepromCapacityOf(block);
+    return ChainRead::Read;
+}
+
+ChainRead ReadFixedParameters(TindrelLib& lib, const RomVersion& version,
+                              std::span<std::uint8_t> block) {
+    const auto& layout = SerialFlashLayout(version);
+    BlockReader reader(lib, request::ReadSerialFlash, block);
+    if (const auto lower = layout.find(StorageArea::Parameters))
+        reader.read(lower->address, 0, lower->length);
+    if (const auto upper = layout.find(StorageArea::ParametersUpper))
+        reader.read(upper->address, kFixed2048UpperParameterOffset, upper->length);
+    return reader.status();
+}
+
+bool ReadParametersFromDevice(DeviceConnection& connection, int flashType,
+                              std::span<std::uint8_t> block, ParameterState& state,
+                              MessageSink& sink) {
+    TindrelLib& lib = connection.lib();
+    if (flashType == flash_type::Sst || flashType == flash_type::Pmc)
+        lib.SetFlashType(flashType);
+    const ParameterLayout layout = LayoutOf(connection.backend());
+    ChainRead result = ChainRead::Read;
+    if (IsCompactLayout(layout)) {
+        if (!connection.probeMemory())
+            return false;
+        std::optional<WriteProtectionLift> lift;
+        if (connection.memoryKind() == MemoryKind::Eeprom)
+            lift.emplace(lib);
+        result = ReadCompactParameters(lib, layout, connection.memoryKind(), block, state);
+    } else {
+        result = ReadFixedParameters(lib, connection.romVersion(), block);
+    }
+    if (result != ChainRead::Read) {
+        sink.message(result == ChainRead::ReadFailed ? parameter_text::RequestFailed
+                                                     : parameter_text::DeviceParameterInvalid);
+        connection.close();
+        return false;
+    }
+    state.ParametersLoaded = true;
+    return true;
+}
+
+} // namespace tindrel

@@ -1,0 +1,133 @@
+#include "params/ParameterFile.h"
+
+#include "device/DeviceConnection.h"
+#include "params/AioPlacement.h"
+#include "params/CompactChain.h"
+#include "params/FileBytes.h"
+#include "params/ParameterMessages.h"
+
+namespace tindrel {
+namespace {
+
+constexpr std::size_t kFixed2048Size = 0x800;
+
+SourcePick revert(BurnImage* image, ParameterState& state, bool keepEdit = false) {
+    if (image)
+        image->section(SectionId::Parameters).fill();
+    state.ParametersLoaded = false;
+    SourcePick pick;
+    pick.radio = SourceRadio::Flash;
+    if (!keepEdit)
+        pick.editText = std::string();
+    pick.focusFlash = true;
+    return pick;
+}
+
+// Checks a compact block for its storage; the message of the first failure, or nothing.
+const char* checkCompactFile(std::span<const std::uint8_t> block, ParameterLayout layout,
+                             MemoryKind storage, ParameterState& state) {
+    const bool eeprom = storage == MemoryKind::Eeprom;
+    if (eeprom && !HasFamilyMarker(block, layout))
+        return parameter_text::FileInvalid;
+    if (!ComputeParameterLength(block, layout, storage, state))
+        return parameter_text::InvalidFile;
+    if (eeprom && state.ParameterLength > state.EepromCapacity)
+        return parameter_text::LargerThanEeprom;
+    return nullptr;
+}
+
+} // namespace
+
+std::optional<std::size_t> ParameterFileSize(std::span<const std::uint8_t> block,
+                                             ParameterLayout layout, MemoryKind storage,
+                                             int parameterLength) {
+    switch (layout) {
+    case ParameterLayout::Fixed3840:
+        return kParameterBlockSize;
+    case ParameterLayout::Fixed2048:
+        return kFixed2048Size;
+    case ParameterLayout::CompactAe:
+    case ParameterLayout::CompactVideo:
+        break;
+    }
+    if (parameterLength <= 0 || static_cast<std::size_t>(parameterLength) > block.size())
+        return std::nullopt;
+    const auto base = static_cast<std::size_t>(parameterLength);
+    if (storage == MemoryKind::Eeprom)
+        return base;
+    if (storage != MemoryKind::SerialFlash)
+        return std::nullopt;
+    const auto tail = CompactTailLength(block, base, layout);
+    if (!tail)
+        return std::nullopt;
+    return base + *tail;
+}
+
+SourcePick LoadParameterFile(TindrelLib& lib, MessageSink& sink, const FilePicker& pick,
+                             BurnImage& image, ParameterState& state) {
+    DeviceConnection connection(lib, sink, InitFailureText::Capitalised);
+    const OpenStatus status = connection.open();
+    if (status != OpenStatus::Open)
+        return revert(nullptr, state,
+                      status == OpenStatus::NoDevice || status == OpenStatus::UnknownBackend);
+
+    const auto path = pick();
+    if (!path)
+        return revert(&image, state);
+    const ParameterLayout layout = LayoutOf(connection.backend());
+    const std::size_t readSize =
+        layout == ParameterLayout::Fixed3840 ? kParameterBlockSize : kFixed2048Size;
+    const auto file = ReadFileBytes(*path, 0, readSize);
+    if (!file) {
+        sink.message(parameter_text::CantOpenFile(path->stem().string()));
+        return revert(&image, state);
+    }
+    SourceSection& block = image.section(SectionId::Parameters);
+    block.fill();
+    block.write(0, file->bytes);
+
+    if (IsCompactLayout(layout)) {
+        if (!connection.probeMemory())
+            return revert(&image, state);
+        if (const char* failure =
+                checkCompactFile(block.bytes(), layout, connection.memoryKind(), state)) {
+            sink.message(failure);
+            return revert(&image, state);
+        }
+    }
+    state.ParametersLoaded = true;
+    state.ParameterSource = parameter_source::File;
+    state.ParameterFileName = path->filename().string();
+    state.ParameterFileFolder = path->parent_path();
+    SourcePick result;
+    result.radio = SourceRadio::File;
+    result.editText = state.ParameterFileName;
+    return result;
+}
+
+bool SaveParameterFile(BurnImage& image, const ParameterState& state, const RomVersion& version,
+                       MemoryKind storage, MessageSink& sink) {
+    std::optional<std::span<const std::uint8_t>> data;
+    if (state.AioSourceFlag) {
+        data = PlaceParametersInAio(image, state, version, storage, sink);
+    } else {
+        const auto block = image.section(SectionId::Parameters).bytes();
+        const auto size = ParameterFileSize(block, LayoutOf(ClassifyBackend(version)), storage,
+                                            state.ParameterLength);
+        if (size)
+            data = block.first(*size);
+    }
+    if (!data) {
+        sink.message(parameter_text::InvalidFile);
+        return false;
+    }
+    const std::filesystem::path name(state.ParameterFileName);
+    if (!WriteFileBytes(state.ParameterFileFolder / name, *data)) {
+        sink.message(parameter_text::CantOpenFile(name.stem().string()));
+        return false;
+    }
+    sink.message(parameter_text::SavedToFile);
+    return true;
+}
+
+} // namespace tindrel

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace tindrel {
+
+// Asks the user for a file; nothing when the user cancelled.
+using FilePicker = std::function<std::optional<std::filesystem::path>()>;
+
+// The radio pair of a source group after a "File:" radio's handler.
+enum class SourceRadio {
+    Unchanged,
+    File,  // "File:" stays selected
+    Flash, // the group's "Flash" radio is selected again and "File:" unselected
+};
+
+// What a source "File:" radio handler changes in the window once the engine is done.
+struct SourcePick {
+    SourceRadio radio = SourceRadio::Unchanged;
+    // The new text of the group's path edit; nothing keeps the text.
+    std::optional<std::string> editText;
+    // Move the focus to the group's "Flash" radio.
+    bool focusFlash = false;
+    // A message the window shows with the error icon (the sink carries no icon).
+    std::string errorMessage;
+};
+
+} // namespace tindrel

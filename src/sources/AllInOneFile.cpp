@@ -1,0 +1,190 @@
+#include "sources/AllInOneFile.h"
+
+#include "device/DeviceConnection.h"
+#include "image/SensorDirectory.h"
+#include "image/StorageLayout.h"
+#include "params/CompactChain.h"
+#include "params/FileBytes.h"
+#include "params/ParameterLayout.h"
+#include "params/ParameterMessages.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tindrel {
+namespace {
+
+using Bytes = std::span<const std::uint8_t>;
+
+// Where each area of a fixed image goes.
+struct SplitRow {
+    StorageArea area;
+    SectionId section;
+    std::size_t sectionOffset;
+};
+
+constexpr std::array<SplitRow, 5> kFixedSplit{{
+    {StorageArea::RomCode, SectionId::RomCode, 0},
+    {StorageArea::Descriptor, SectionId::Descriptor, 0},
+    {StorageArea::Parameters, SectionId::Parameters, 0},
+    {StorageArea::ParametersUpper, SectionId::Parameters, kFixed2048UpperParameterOffset},
+    {StorageArea::Sensor, SectionId::Sensor, 0},
+}};
+
+constexpr std::uint32_t kCompactRomCodeAddress = 0x6000;
+
+void splitFixed(BurnImage& image, Bytes aio, const RomVersion& version) {
+    const auto& layout = SerialFlashLayout(version);
+    for (const auto& row : kFixedSplit) {
+        if (const auto place = layout.find(row.area))
+            image.section(row.section)
+                .write(row.sectionOffset, aio.subspan(place->address, place->length));
+    }
+    image.RomCodeFromFile = true;
+    image.DescriptorFromFile = true;
+    image.SensorTableFromFile = true;
+}
+
+int sensorTableLength(const BurnImage& image) {
+    const auto length = SensorTableLength(image.section(SectionId::Sensor).bytes());
+    return length ? static_cast<int>(*length) : 0;
+}
+
+// The application parameters record, the driver parameters and the video control data behind
+// the base part.
+bool splitSerialFlashTail(SourceSection& block, Bytes aio, std::size_t base) {
+    const std::size_t record = aio[compact::kApplicationParametersAddress];
+    const std::size_t driverAt = base + record;
+    return block.write(base, aio.subspan(compact::kApplicationParametersAddress, record)) &&
+           block.write(driverAt, aio.subspan(compact::kDriverParametersAddress,
+                                             compact::kDriverParametersSize)) &&
+           block.write(driverAt + compact::kDriverParametersSize,
+                       aio.subspan(compact::kVideoControlAddress, compact::kVideoControlSize));
+}
+
+AioSplit splitCompact(BurnImage& image, ParameterState& state, Bytes aio, ParameterLayout layout,
+                      MemoryKind storage) {
+    image.DescriptorFromFile = false;
+    if (storage != MemoryKind::SerialFlash && storage != MemoryKind::Eeprom) {
+        state.ParametersLoaded = false;
+        image.SensorTableFromFile = false;
+        image.RomCodeFromFile = false;
+        return AioSplit::NoMemory;
+    }
+    SourceSection& block = image.section(SectionId::Parameters);
+    const auto base = CompactBaseLength(aio.first(block.size()), layout);
+    if (!base)
+        return AioSplit::InvalidParameters;
+    std::size_t areaEnd = compact::kSerialFlashArea;
+    if (storage == MemoryKind::Eeprom) {
+        state.EepromCapacity = EepromCapacityOf(aio);
+        areaEnd = static_cast<std::size_t>(state.EepromCapacity);
+        if (*base > areaEnd)
+            return AioSplit::ParametersTooLarge;
+    } else if (!splitSerialFlashTail(block, aio, *base)) {
+        return AioSplit::InvalidParameters;
+    }
+    block.write(0, aio.first(*base));
+    image.section(SectionId::Sensor).write(0, aio.subspan(*base, areaEnd - *base));
+    state.ParameterLength = static_cast<int>(*base);
+    image.SensorTableLength = sensorTableLength(image);
+    image.SensorTableFromFile = true;
+    image.RomCodeFromFile = storage == MemoryKind::SerialFlash;
+    if (image.RomCodeFromFile)
+        image.section(SectionId::RomCode)
+            .write(0,
+                   aio.subspan(kCompactRomCodeAddress, image.section(SectionId::RomCode).size()));
+    return AioSplit::Done;
+}
+
+SourcePick revertAllInOne() {
+    SourcePick pick;
+    pick.radio = SourceRadio::Flash;
+    pick.editText = std::string();
+    return pick;
+}
+
+} // namespace
+
+bool ReadAllInOneFile(const std::filesystem::path& path, BurnImage& image) {
+    SourceSection& aio = image.section(SectionId::AllInOne);
+    const auto file = ReadFileBytes(path, 0, aio.size());
+    if (!file)
+        return false;
+    aio.fill();
+    aio.write(0, file->bytes);
+    return true;
+}
+
+AioSplit SplitAllInOne(BurnImage& image, ParameterState& state, const RomVersion& version,
+                       MemoryKind storage) {
+    const Bytes aio = image.section(SectionId::AllInOne).bytes();
+    const ParameterLayout layout = LayoutOf(ClassifyBackend(version));
+    if (IsCompactLayout(layout)) {
+        const AioSplit result = splitCompact(image, state, aio, layout, storage);
+        if (result != AioSplit::Done)
+            return result;
+    } else {
+        splitFixed(image, aio, version);
+    }
+    state.ParametersLoaded = true;
+    return AioSplit::Done;
+}
+
+SourcePick PickAllInOneFile(TindrelLib& lib, MessageSink& sink, const FilePicker& pick,
+                            BurnImage& image, ParameterState& state) {
+    DeviceConnection connection(lib, sink, InitFailureText::Capitalised);
+    const OpenStatus status = connection.open();
+    if (status == OpenStatus::NoDevice || status == OpenStatus::UnknownBackend)
+        return {};
+    if (status != OpenStatus::Open)
+        return revertAllInOne();
+    const auto path = pick();
+    if (!path)
+        return revertAllInOne();
+    const std::string name = path->filename().string();
+    if (!ReadAllInOneFile(*path, image)) {
+        sink.message(parameter_text::CantOpenFile(path->stem().string()));
+        return revertAllInOne();
+    }
+
+    SourcePick result;
+    result.editText = name;
+    if (IsCompactBackend(connection.backend()) && !connection.probeMemory())
+        return result;
+    switch (SplitAllInOne(image, state, connection.romVersion(), connection.memoryKind())) {
+    case AioSplit::NoMemory:
+        sink.message(connection_text::NoMemory);
+        return result;
+    case AioSplit::ParametersTooLarge:
+    case AioSplit::InvalidParameters: {
+        // The two refusals read the same to the user when the image is for an EEPROM.
+        sink.message(connection.memoryKind() == MemoryKind::Eeprom
+                         ? parameter_text::LargerThanEeprom
+                         : parameter_text::InvalidFile);
+        image.section(SectionId::Parameters).fill();
+        state.ParametersLoaded = false;
+        SourcePick refused = revertAllInOne();
+        refused.focusFlash = true;
+        return refused;
+    }
+    case AioSplit::Done:
+        break;
+    }
+    state.ParameterSource = parameter_source::File;
+    state.AioSourceFlag = true;
+    state.ParameterFileName = name;
+    state.ParameterFileFolder = path->parent_path();
+    result.radio = SourceRadio::File;
+    return result;
+}
+
+void ForgetAllInOneSources(BurnImage& image, ParameterState& state) {
+    image.SensorTableFromFile = false;
+    image.DescriptorFromFile = false;
+    image.RomCodeFromFile = false;
+    state.ParametersLoaded = false;
+    state.ParameterSource = parameter_source::Device;
+}
+
+} // namespace tindrel

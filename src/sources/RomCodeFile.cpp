@@ -1,0 +1,99 @@
+#include "sources/RomCodeFile.h"
+
+#include "device/DeviceConnection.h"
+#include "params/FileBytes.h"
+#include "params/ParameterMessages.h"
+#include "sources/SourceMessages.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tindrel {
+namespace {
+
+struct RomCodeRow {
+    BackendClass backend;
+    std::size_t maximum;
+};
+
+constexpr std::array<RomCodeRow, 6> kRomCodeMaximum{{
+    {BackendClass::CompactAe, 0x9000},
+    {BackendClass::CompactVideo, 0x9000},
+    {BackendClass::Fixed694, 0x4800},
+    {BackendClass::Fixed471, 0x4800},
+    {BackendClass::Fixed583, 0x6000},
+    {BackendClass::Fixed2048, 0x7800},
+}};
+
+SourcePick forgetRomCode(BurnImage& image) {
+    image.section(SectionId::RomCode).fill();
+    image.RomCodeFromFile = false;
+    SourcePick pick;
+    pick.radio = SourceRadio::Flash;
+    pick.editText = std::string();
+    pick.focusFlash = true;
+    return pick;
+}
+
+} // namespace
+
+std::size_t RomCodeMaximum(BackendClass backend) {
+    const auto row = std::find_if(kRomCodeMaximum.begin(), kRomCodeMaximum.end(),
+                                  [backend](const RomCodeRow& r) { return r.backend == backend; });
+    return row == kRomCodeMaximum.end() ? 0 : row->maximum;
+}
+
+RomCodeLoad LoadRomCodeFile(const std::filesystem::path& path, TindrelLib& lib,
+                            BackendClass backend, BurnImage& image) {
+    const auto probe = ReadFileBytes(path, 0, 0);
+    if (!probe)
+        return RomCodeLoad::Skipped;
+    std::uint32_t bypass = 0;
+    if (!lib.GetBypassLength(bypass))
+        return RomCodeLoad::BypassLengthFailed;
+    if (probe->length < bypass)
+        return RomCodeLoad::TooShort;
+    SourceSection& section = image.section(SectionId::RomCode);
+    const auto code =
+        ReadFileBytes(path, bypass, std::min(RomCodeMaximum(backend), section.size()));
+    if (!code)
+        return RomCodeLoad::Skipped;
+    section.fill();
+    section.write(0, code->bytes);
+    image.RomCodeFromFile = true;
+    return RomCodeLoad::Loaded;
+}
+
+SourcePick PickRomCodeFile(TindrelLib& lib, MessageSink& sink, const FilePicker& pick,
+                           BurnImage& image) {
+    const auto path = pick();
+    if (!path)
+        return forgetRomCode(image);
+    const auto file = ReadFileBytes(*path, 0, 0);
+    if (!file) {
+        sink.message(parameter_text::CantOpenFile(path->stem().string()));
+        return forgetRomCode(image);
+    }
+
+    SourcePick result;
+    result.radio = SourceRadio::Flash;
+    result.editText = path->string();
+    DeviceConnection connection(lib, sink, InitFailureText::Capitalised);
+    const OpenStatus status = connection.open();
+    if (status == OpenStatus::CameraInitFailed)
+        result.editText = std::string();
+    if (status != OpenStatus::Open)
+        return result;
+    std::uint32_t bypass = 0;
+    const bool known = lib.GetBypassLength(bypass);
+    connection.close();
+    if (!known)
+        sink.message(parameter_text::RequestFailed);
+    else if (file->length < bypass)
+        result.errorMessage = source_text::IncorrectSourceFile;
+    else
+        result.radio = SourceRadio::File;
+    return result;
+}
+
+} // namespace tindrel
