@@ -1,0 +1,28 @@
+#pragma once
+
+#include "common/MessageSink.h"
+#include "device/TindrelLib.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+namespace tindrel {
+
+// Shows the file dialog of Flash Dump (a save dialog) or Flash Verify (an open dialog) with the
+// name and filter below and the options hide-read-only and file-must-exist; empty on cancel.
+using FlashFileChooser = std::function<std::optional<std::filesystem::path>()>;
+
+inline constexpr const char* kFlashFileInitialName = "*.bin";
+inline constexpr const char* kFlashFileFilter =
+    "Binary File (*.bin) | *.txt|All Files (*.*) | *.*|";
+
+// Flash Dump: opens the library, asks for the file, creates it and writes the first 64 KiB of the
+// flash into it. True after "Flash Dump OK!".
+bool DumpFlashToFile(TindrelLib& lib, MessageSink& sink, const FlashFileChooser& chooseFile);
+
+// Flash Verify: as Flash Dump, but the bytes go over the beginning of an existing file and
+// success shows nothing; a cancelled dialog ends silently.
+bool WriteFlashOverFile(TindrelLib& lib, MessageSink& sink, const FlashFileChooser& chooseFile);
+
+} // namespace tindrel

@@ -1,0 +1,39 @@
+#include "tools/FlashStatus.h"
+
+#include "tools/DriverSession.h"
+#include "tools/IdentifyFlash.h"
+#include "tools/SerialFlashPort.h"
+#include "tools/ToolMessages.h"
+
+namespace tindrel {
+
+std::optional<FlashIdentity> IdentifyConnectedFlash(TindrelLib& lib, MessageSink& sink) {
+    DriverSession session(lib, sink, InitFailureText::Lower);
+    if (!session.open())
+        return std::nullopt;
+    return IdentifyFlash(lib);
+}
+
+std::optional<std::uint8_t> ReadBlockProtectStatus(TindrelLib& lib, MessageSink& sink) {
+    DriverSession session(lib, sink, InitFailureText::Capitalised);
+    if (!session.open())
+        return std::nullopt;
+    constexpr std::uint8_t kReadStatus = 0x05;
+    constexpr std::uint8_t kStatusTransfer = 2;
+    SerialFlashPort port(lib);
+    port.setAccessMode(true);
+    port.select();
+    port.send(kReadStatus);
+    const std::uint8_t status = port.receive(kStatusTransfer);
+    // The chip select is not released before the access mode goes off.
+    port.setAccessMode(false);
+    return status;
+}
+
+std::string BlockProtectCaption(std::uint8_t status) {
+    constexpr std::uint8_t kBlockProtectBits = 0x0C;
+    return (status & kBlockProtectBits) == kBlockProtectBits ? tool_text::BlockProtectEnabled
+                                                             : tool_text::BlockProtectDisabled;
+}
+
+} // namespace tindrel

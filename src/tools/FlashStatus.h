@@ -1,0 +1,24 @@
+#pragma once
+
+#include "common/MessageSink.h"
+#include "device/TindrelLib.h"
+#include "tools/FlashModels.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tindrel {
+
+// Get SF Type: opens the library, identifies the flash and closes. Empty when the device could
+// not be opened (the message has been shown). The window shows FlashModelText of the model in a
+// box captioned "SF Type".
+std::optional<FlashIdentity> IdentifyConnectedFlash(TindrelLib& lib, MessageSink& sink);
+
+// BP0/BP1 Status: reads the flash status register. Empty when the device could not be opened.
+std::optional<std::uint8_t> ReadBlockProtectStatus(TindrelLib& lib, MessageSink& sink);
+
+// "BP0/BP1 Enable" when both block-protect bits (2 and 3) are set, else "BP0/BP1 Disable".
+std::string BlockProtectCaption(std::uint8_t status);
+
+} // namespace tindrel

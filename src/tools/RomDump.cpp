@@ -1,0 +1,51 @@
+#include "tools/RomDump.h"
+
+#include "tools/DriverSession.h"
+#include "tools/HexField.h"
+#include "tools/OutputFile.h"
+#include "tools/ToolMessages.h"
+
+#include <vector>
+
+namespace tindrel {
+
+std::filesystem::path RomDumpFileName(const std::string& targetPath, bool aioTarget) {
+    constexpr std::size_t kAioSuffixLength = 4;
+    std::string name = targetPath;
+    if (aioTarget)
+        name.resize(name.size() > kAioSuffixLength ? name.size() - kAioSuffixLength : 0);
+    return std::filesystem::path(name + "-ROM.BIN");
+}
+
+bool DumpRom(TindrelLib& lib, MessageSink& sink, const RomDumpRequest& request) {
+    const auto first = ReadHexField(request.firstText);
+    const auto last = ReadHexField(request.lastText);
+    if (!first || !last || *last <= *first) {
+        sink.message(tool_text::RomDumpRangeInvalid);
+        return false;
+    }
+    DriverSession session(lib, sink, InitFailureText::Capitalised);
+    if (!session.open())
+        return false;
+    // A range past the ROM address space cannot be read; it fails as a refused read would,
+    // without a buffer the size of the range.
+    if (*last >= kRomAddressSpace) {
+        sink.message(tool_text::RomCommunicationError);
+        return false;
+    }
+    std::vector<std::uint8_t> rom(*last - *first + 1);
+    if (!lib.ReqToDriver(request::ReadRom, *first, rom)) {
+        sink.message(tool_text::RomCommunicationError);
+        return false;
+    }
+    session.close();
+    OutputFile file;
+    if (!file.open(RomDumpFileName(request.targetPath, request.aioTarget), FileWriteMode::Replace,
+                   sink) ||
+        !file.writeAndClose(rom, sink))
+        return false;
+    sink.message(tool_text::RomDumpOk);
+    return true;
+}
+
+} // namespace tindrel

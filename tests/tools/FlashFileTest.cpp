@@ -1,0 +1,111 @@
+#include "tools/FlashFile.h"
+
+#include "FakeFlashCamera.h"
+#include "TempFolder.h"
+#include "support/RecordingSink.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace tindrel {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class FlashFileTest : public ::testing::Test {
+protected:
+    FlashFileTest() {
+        for (std::size_t i = 0; i < camera.storage.size(); ++i)
+            camera.storage[i] = static_cast<std::uint8_t>(i ^ (i >> 8));
+    }
+
+    FlashFileChooser choose(const std::filesystem::path& path) {
+        return [path] { return std::optional<std::filesystem::path>(path); };
+    }
+    static std::optional<std::filesystem::path> cancel() { return std::nullopt; }
+
+    test::FakeFlashCamera camera;
+    test::RecordingSink sink;
+    test::TempFolder folder;
+};
+
+TEST_F(FlashFileTest, DumpWritesTheFirst64KiBIntoANewFile) {
+    const auto path = folder / "dump.bin";
+    test::WriteBytes(path, std::vector<std::uint8_t>(0x20000, 0x11));
+    EXPECT_TRUE(DumpFlashToFile(camera, sink, choose(path)));
+    EXPECT_EQ(test::ReadBytes(path), camera.storage);
+    EXPECT_EQ(sink.messages, Strings{"Flash Dump OK!"});
+    EXPECT_EQ(camera.calls, (Strings{"Initialize", "ReqToDriver 7 0 10000", "UnInitialize"}));
+}
+
+TEST_F(FlashFileTest, DumpCancelOrFailedReadIsReportedAndClosesTheDevice) {
+    EXPECT_FALSE(DumpFlashToFile(camera, sink, cancel));
+    EXPECT_EQ(sink.messages, Strings{"Flash Dump Failed!"});
+    EXPECT_EQ(camera.calls.back(), "UnInitialize");
+
+    camera.readsWork = false;
+    const auto path = folder / "empty.bin";
+    test::RecordingSink readSink;
+    EXPECT_FALSE(DumpFlashToFile(camera, readSink, choose(path)));
+    EXPECT_EQ(readSink.messages, Strings{"Request to Driver Failed!"});
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(std::filesystem::file_size(path), 0u);
+    EXPECT_EQ(camera.calls.back(), "UnInitialize");
+}
+
+TEST_F(FlashFileTest, AFileThatCannotBeCreatedIsNamedAndNothingIsRead) {
+    const auto path = folder / "missing" / "dump.bin";
+    EXPECT_FALSE(DumpFlashToFile(camera, sink, choose(path)));
+    EXPECT_EQ(sink.messages, Strings{"Can't open file " + path.string() + "!"});
+    EXPECT_EQ(camera.calls, (Strings{"Initialize", "UnInitialize"}));
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(FlashFileTest, VerifyWritesOverTheBeginningOfAnExistingFile) {
+    const auto path = folder / "image.bin";
+    test::WriteBytes(path, std::vector<std::uint8_t>(0x10010, 0x5A));
+    EXPECT_TRUE(WriteFlashOverFile(camera, sink, choose(path)));
+    const auto bytes = test::ReadBytes(path);
+    ASSERT_EQ(bytes.size(), 0x10010u);
+    EXPECT_TRUE(std::equal(camera.storage.begin(), camera.storage.end(), bytes.begin()));
+    EXPECT_EQ(bytes[0x10000], 0x5A);
+    EXPECT_TRUE(sink.messages.empty());
+}
+
+TEST_F(FlashFileTest, VerifyCancelIsSilentAndAMissingFileIsNotCreated) {
+    EXPECT_FALSE(WriteFlashOverFile(camera, sink, cancel));
+    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_EQ(camera.calls.back(), "UnInitialize");
+
+    const auto path = folder / "absent.bin";
+    EXPECT_FALSE(WriteFlashOverFile(camera, sink, choose(path)));
+    EXPECT_EQ(sink.messages, Strings{"Can't open file " + path.string() + "!"});
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(FlashFileTest, VerifyAfterAFailedReadLeavesTheFileAsItWas) {
+    const auto path = folder / "image.bin";
+    const std::vector<std::uint8_t> before(100, 0x33);
+    test::WriteBytes(path, before);
+    camera.readsWork = false;
+    EXPECT_FALSE(WriteFlashOverFile(camera, sink, choose(path)));
+    EXPECT_EQ(sink.messages, Strings{"Request to Driver Failed!"});
+    EXPECT_EQ(test::ReadBytes(path), before);
+    EXPECT_EQ(camera.calls.back(), "UnInitialize");
+}
+
+TEST_F(FlashFileTest, TheDeviceIsOpenedBeforeTheDialogAndAFailedOpenAsksNothing) {
+    camera.openResult = -2;
+    bool asked = false;
+    const FlashFileChooser chooser = [&] {
+        asked = true;
+        return std::optional<std::filesystem::path>();
+    };
+    EXPECT_FALSE(DumpFlashToFile(camera, sink, chooser));
+    EXPECT_FALSE(WriteFlashOverFile(camera, sink, chooser));
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(sink.messages, (Strings{"Unknown Backend!", "Unknown Backend!"}));
+}
+
+} // namespace
+} // namespace tindrel
