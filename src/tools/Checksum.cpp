@@ -3,15 +3,33 @@
 #include "tools/OutputFile.h"
 #include "tools/ToolMessages.h"
 
+#include <cstring>
 #include <fstream>
-#include <numeric>
 #include <vector>
 
 namespace tindrel {
 
 std::uint32_t AddBytes(std::span<const std::uint8_t> bytes, std::uint32_t sum) {
-    return std::accumulate(bytes.begin(), bytes.end(), sum,
-                           [](std::uint32_t total, std::uint8_t b) { return total + b; });
+    // Eight bytes at a time into four 16-bit lanes (even and odd bytes apart); a block of 128
+    // words adds at most 128 * 510 to a lane, so no lane overflows before the block is folded.
+    constexpr std::size_t kWord = sizeof(std::uint64_t);
+    constexpr std::size_t kBlock = 128 * kWord;
+    constexpr std::uint64_t kEvenBytes = 0x00FF00FF00FF00FFull;
+    constexpr std::uint64_t kEvenHalves = 0x0000FFFF0000FFFFull;
+    std::size_t i = 0;
+    for (; i + kBlock <= bytes.size(); i += kBlock) {
+        std::uint64_t lanes = 0;
+        for (std::size_t j = 0; j < kBlock; j += kWord) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes.data() + i + j, kWord);
+            lanes += (word & kEvenBytes) + ((word >> 8) & kEvenBytes);
+        }
+        lanes = (lanes & kEvenHalves) + ((lanes >> 16) & kEvenHalves);
+        sum += static_cast<std::uint32_t>(lanes + (lanes >> 32));
+    }
+    for (; i < bytes.size(); ++i)
+        sum += bytes[i];
+    return sum;
 }
 
 std::string ChecksumText(std::uint32_t sum) {

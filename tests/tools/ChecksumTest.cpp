@@ -3,6 +3,7 @@
 #include "TempFolder.h"
 #include "support/RecordingSink.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace tindrel {
@@ -48,6 +49,22 @@ TEST_F(ChecksumTest, TheSumWrapsAt32Bits) {
     EXPECT_EQ(AddBytes(std::vector<std::uint8_t>{0x02, 0x03}, 0xFFFFFFFEu), 3u);
     EXPECT_EQ(ChecksumText(0x80000000u), "-2147483648");
     EXPECT_EQ(ChecksumText(0x7FFFFFFFu), "2147483647");
+}
+
+TEST_F(ChecksumTest, BlockAdditionMatchesAddingByteByByte) {
+    std::vector<std::uint8_t> bytes(5000);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(i * 151 + (i >> 3));
+    std::ranges::fill(std::span(bytes).subspan(1024, 2048), 0xFF);
+    for (std::size_t offset : {0, 1, 7}) {
+        for (std::size_t length : {0, 1, 1023, 1024, 1025, 2049, 4096, 4993}) {
+            const auto part = std::span<const std::uint8_t>(bytes).subspan(offset, length);
+            std::uint32_t expected = 17;
+            for (std::uint8_t b : part)
+                expected += b;
+            EXPECT_EQ(AddBytes(part, 17), expected) << offset << " " << length;
+        }
+    }
 }
 
 TEST_F(ChecksumTest, NothingLoadedSumsToZero) {
