@@ -1,0 +1,230 @@
+#include "qt/ControlWidgets.h"
+
+#include "qt/QtText.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <map>
+
+namespace tindrel {
+
+namespace {
+
+constexpr int kTreeItemRole = Qt::UserRole;
+
+QWidget* CreateBar(const ControlTemplate& control, QWidget* parent) {
+    auto* bar = new QFrame(parent);
+    bar->setAutoFillBackground(true);
+    QPalette palette = bar->palette();
+    palette.setColor(QPalette::Window,
+                     (control.style & style::Grey) != 0 ? QColor(128, 128, 128) : Qt::black);
+    bar->setPalette(palette);
+    return bar;
+}
+
+QWidget* CreateEdit(const ControlTemplate& control, QWidget* parent) {
+    if ((control.style & style::MultiLine) != 0) {
+        return new QPlainTextEdit(parent);
+    }
+    return new QLineEdit(parent);
+}
+
+QWidget* CreateTree(QWidget* parent) {
+    auto* tree = new QTreeWidget(parent);
+    tree->setHeaderHidden(true);
+    tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    return tree;
+}
+
+void ApplyItems(QComboBox* box, const ControlState& state) {
+    QStringList items;
+    for (const std::string& item : state.items) {
+        items << ToQString(item);
+    }
+    QStringList current;
+    for (int i = 0; i < box->count(); ++i) {
+        current << box->itemText(i);
+    }
+    if (current != items) {
+        box->clear();
+        box->addItems(items);
+    }
+    box->setCurrentIndex(state.selection);
+}
+
+void ApplyItems(QListWidget* list, const ControlState& state) {
+    QStringList items;
+    for (const std::string& item : state.items) {
+        items << ToQString(item);
+    }
+    QStringList current;
+    for (int i = 0; i < list->count(); ++i) {
+        current << list->item(i)->text();
+    }
+    if (current != items) {
+        list->clear();
+        list->addItems(items);
+    }
+    list->setCurrentRow(state.selection);
+}
+
+void ApplyTree(QTreeWidget* tree, const ControlState& state) {
+    tree->clear();
+    std::map<TreeItemId, QTreeWidgetItem*> made;
+    for (const TreeItem& item : state.tree) {
+        const auto parent = made.find(item.parent);
+        auto* widgetItem =
+            parent != made.end() ? new QTreeWidgetItem(parent->second) : new QTreeWidgetItem(tree);
+        widgetItem->setText(0, ToQString(item.text));
+        widgetItem->setData(0, kTreeItemRole, item.id);
+        QFont font = widgetItem->font(0);
+        font.setBold(item.bold);
+        widgetItem->setFont(0, font);
+        made[item.id] = widgetItem;
+    }
+    tree->expandAll();
+    const auto selected = made.find(state.selectedItem);
+    tree->setCurrentItem(selected != made.end() ? selected->second : nullptr);
+}
+
+void ApplyEdit(QWidget* widget, const ControlState& state) {
+    if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+        if (line->text() != ToQString(state.text)) {
+            line->setText(ToQString(state.text));
+        }
+        line->setReadOnly(state.readOnly);
+        line->setMaxLength(state.textLimit > 0 ? state.textLimit : 32767);
+    } else if (auto* lines = qobject_cast<QPlainTextEdit*>(widget)) {
+        if (lines->toPlainText() != ToWidgetLines(state.text)) {
+            lines->setPlainText(ToWidgetLines(state.text));
+        }
+        lines->setReadOnly(state.readOnly);
+    }
+}
+
+void ApplyTabs(QTabWidget* tabs, const ControlState& state) {
+    for (int i = 0; i < tabs->count() && static_cast<std::size_t>(i) < state.items.size(); ++i) {
+        tabs->setTabText(i, ToQString(state.items[static_cast<std::size_t>(i)]));
+    }
+    tabs->setCurrentIndex(state.selection);
+}
+
+} // namespace
+
+QWidget* CreateControlWidget(const ControlTemplate& control, QWidget* parent) {
+    switch (control.kind) {
+    case ControlKind::PushButton:
+    case ControlKind::DefaultButton: {
+        auto* button = new QPushButton(parent);
+        button->setAutoDefault(false);
+        button->setDefault(control.kind == ControlKind::DefaultButton);
+        return button;
+    }
+    case ControlKind::CheckBox:
+        return new QCheckBox(parent);
+    case ControlKind::Radio: {
+        auto* radio = new QRadioButton(parent);
+        // The dialog keeps the groups.
+        radio->setAutoExclusive(false);
+        return radio;
+    }
+    case ControlKind::Edit:
+        return CreateEdit(control, parent);
+    case ControlKind::Label: {
+        auto* label = new QLabel(parent);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return label;
+    }
+    case ControlKind::GroupBox:
+        return new QGroupBox(parent);
+    case ControlKind::Bar:
+        return CreateBar(control, parent);
+    case ControlKind::DropDown:
+        return new QComboBox(parent);
+    case ControlKind::ListBox:
+        return new QListWidget(parent);
+    case ControlKind::Progress: {
+        auto* bar = new QProgressBar(parent);
+        bar->setTextVisible(false);
+        return bar;
+    }
+    case ControlKind::Slider:
+        return new QSlider(Qt::Horizontal, parent);
+    case ControlKind::Tree:
+        return CreateTree(parent);
+    case ControlKind::TabSheet:
+        return new QTabWidget(parent);
+    }
+    return new QWidget(parent);
+}
+
+void ApplyControlState(QWidget* widget, const ControlState& state) {
+    const QSignalBlocker blocker(widget);
+    widget->setVisible(state.shown);
+    widget->setEnabled(state.enabled);
+    switch (state.kind) {
+    case ControlKind::PushButton:
+    case ControlKind::DefaultButton:
+    case ControlKind::CheckBox:
+    case ControlKind::Radio: {
+        auto* button = static_cast<QAbstractButton*>(widget);
+        button->setText(ToQString(state.text));
+        button->setChecked(state.checked);
+        break;
+    }
+    case ControlKind::Edit:
+        ApplyEdit(widget, state);
+        break;
+    case ControlKind::Label:
+        static_cast<QLabel*>(widget)->setText(WithoutMnemonics(state.text));
+        break;
+    case ControlKind::GroupBox:
+        static_cast<QGroupBox*>(widget)->setTitle(ToQString(state.text));
+        break;
+    case ControlKind::DropDown:
+        ApplyItems(static_cast<QComboBox*>(widget), state);
+        break;
+    case ControlKind::ListBox:
+        ApplyItems(static_cast<QListWidget*>(widget), state);
+        break;
+    case ControlKind::Progress: {
+        auto* bar = static_cast<QProgressBar*>(widget);
+        bar->setRange(state.rangeMin, state.rangeMax);
+        bar->setValue(state.pos);
+        break;
+    }
+    case ControlKind::Slider: {
+        auto* slider = static_cast<QSlider*>(widget);
+        slider->setRange(state.rangeMin, state.rangeMax);
+        slider->setValue(state.pos);
+        break;
+    }
+    case ControlKind::Tree:
+        ApplyTree(static_cast<QTreeWidget*>(widget), state);
+        break;
+    case ControlKind::TabSheet:
+        ApplyTabs(static_cast<QTabWidget*>(widget), state);
+        break;
+    case ControlKind::Bar:
+        break;
+    }
+}
+
+TreeItemId TreeItemOf(const QTreeWidgetItem* item) {
+    return item != nullptr ? item->data(0, kTreeItemRole).toInt() : kNoTreeItem;
+}
+
+} // namespace tindrel

@@ -1,0 +1,249 @@
+#include "qt/DialogWindow.h"
+
+#include "qt/ControlWidgets.h"
+#include "qt/QtText.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSlider>
+#include <QTabWidget>
+#include <QThread>
+#include <QTreeWidget>
+#include <algorithm>
+
+namespace tindrel {
+
+DialogWindow::DialogWindow(Dialog& dialog, bool modal, QWidget* parent)
+    : QDialog(parent), dialog_(&dialog), modal_(modal), units_(font()) {
+    const Rect& rect = dialog.layout().rect;
+    setFixedSize(units_.x(rect.width), units_.y(rect.height));
+    build(dialog, this);
+    refreshWindow();
+}
+
+DialogWindow::~DialogWindow() {
+    for (Dialog* dialog : observed_) {
+        dialog->setObserver(nullptr);
+    }
+}
+
+void DialogWindow::observe(Dialog& dialog) {
+    if (!observes(&dialog)) {
+        observed_.push_back(&dialog);
+        dialog.setObserver(this);
+    }
+}
+
+bool DialogWindow::observes(const Dialog* dialog) const {
+    return std::find(observed_.begin(), observed_.end(), dialog) != observed_.end();
+}
+
+const DialogWindow::Bound* DialogWindow::find(const Dialog* dialog, ControlId id) const {
+    const auto found = std::find_if(bound_.begin(), bound_.end(), [&](const Bound& bound) {
+        return bound.dialog == dialog && bound.id == id;
+    });
+    return found != bound_.end() ? &*found : nullptr;
+}
+
+QWidget* DialogWindow::controlWidget(ControlId id) const {
+    const auto found = std::find_if(bound_.begin(), bound_.end(), [&](const Bound& bound) {
+        return bound.id == id && bound.id != kStaticId;
+    });
+    return found != bound_.end() ? found->widget : nullptr;
+}
+
+void DialogWindow::build(Dialog& dialog, QWidget* surface) {
+    observe(dialog);
+    const std::vector<ControlState> states = dialog.controls();
+    const std::vector<ControlTemplate>& controls = dialog.layout().controls;
+    std::vector<QWidget*> behind;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const ControlTemplate& control = controls[i];
+        QWidget* widget = CreateControlWidget(control, surface);
+        widget->setObjectName(QStringLiteral("control-%1").arg(control.id));
+        QRect place = units_.toPixels(control.rect);
+        if (control.kind == ControlKind::DropDown) {
+            // The template's height includes the opened list.
+            place.setHeight(std::min(place.height(), widget->sizeHint().height()));
+        }
+        widget->setGeometry(place);
+        ApplyControlState(widget, states[i]);
+        bound_.push_back({&dialog, control.id, widget});
+        connectInput(dialog, control, widget);
+        if (control.kind == ControlKind::GroupBox || control.kind == ControlKind::TabSheet) {
+            behind.push_back(widget);
+        }
+        if (control.kind == ControlKind::TabSheet) {
+            rebuildPages(dialog, control.id, static_cast<QTabWidget*>(widget));
+        }
+    }
+    // Frames go behind the controls they frame, as in the template's z-order.
+    std::for_each(behind.rbegin(), behind.rend(), [](QWidget* widget) { widget->lower(); });
+}
+
+void DialogWindow::connectInput(Dialog& dialog, const ControlTemplate& control, QWidget* widget) {
+    Dialog* target = &dialog;
+    const ControlId id = control.id;
+    if (id == kStaticId) {
+        return;
+    }
+    auto settle = [this, target, id] {
+        if (observes(target)) {
+            refresh(*target, id, Change::State);
+        }
+    };
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        connect(button, &QAbstractButton::clicked, this, [target, id, settle] {
+            target->userClick(id);
+            settle();
+        });
+    } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+        connect(line, &QLineEdit::textEdited, this,
+                [target, id](const QString& text) { target->userType(id, FromQString(text)); });
+        line->installEventFilter(this);
+    } else if (auto* lines = qobject_cast<QPlainTextEdit*>(widget)) {
+        connect(lines, &QPlainTextEdit::textChanged, this, [target, id, lines] {
+            target->userType(id, FromWidgetLines(lines->toPlainText()));
+        });
+        lines->installEventFilter(this);
+    } else if (auto* box = qobject_cast<QComboBox*>(widget)) {
+        connect(box, &QComboBox::activated, this,
+                [target, id](int index) { target->userSelect(id, index); });
+    } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
+        connect(list, &QListWidget::currentRowChanged, this,
+                [target, id](int row) { target->userSelect(id, row); });
+        connect(list, &QListWidget::itemDoubleClicked, this, [target, id] {
+            target->userEvent({EventKind::DoubleClick, id});
+        });
+    } else if (auto* slider = qobject_cast<QSlider*>(widget)) {
+        connect(slider, &QSlider::valueChanged, this,
+                [target, id](int value) { target->userSelect(id, value); });
+    } else if (auto* tree = qobject_cast<QTreeWidget*>(widget)) {
+        connect(tree, &QTreeWidget::itemClicked, this, [target, id](QTreeWidgetItem* item) {
+            target->userTreeEvent(id, EventKind::Click, TreeItemOf(item));
+        });
+        connect(tree, &QTreeWidget::itemDoubleClicked, this, [target, id](QTreeWidgetItem* item) {
+            target->userTreeEvent(id, EventKind::DoubleClick, TreeItemOf(item));
+        });
+        connect(tree, &QTreeWidget::customContextMenuRequested, this,
+                [target, id, tree](const QPoint& at) {
+                    if (QTreeWidgetItem* item = tree->itemAt(at)) {
+                        target->userTreeEvent(id, EventKind::RightClick, TreeItemOf(item));
+                    }
+                });
+    } else if (auto* tabs = qobject_cast<QTabWidget*>(widget)) {
+        connect(tabs, &QTabWidget::currentChanged, this, [target, id, settle](int index) {
+            target->userSelect(id, index);
+            settle();
+        });
+    }
+}
+
+bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
+    const bool in = event->type() == QEvent::FocusIn;
+    if (in || event->type() == QEvent::FocusOut) {
+        const auto found = std::find_if(bound_.begin(), bound_.end(), [&](const Bound& bound) {
+            return bound.widget == watched;
+        });
+        if (found != bound_.end()) {
+            found->dialog->userEvent({in ? EventKind::FocusIn : EventKind::FocusOut, found->id});
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void DialogWindow::rebuildPages(Dialog& dialog, ControlId id, QTabWidget* tabs) {
+    std::erase_if(bound_, [&](const Bound& bound) {
+        return bound.widget != tabs && tabs->isAncestorOf(bound.widget);
+    });
+    const QSignalBlocker blocker(tabs);
+    while (tabs->count() > 0) {
+        QWidget* page = tabs->widget(0);
+        tabs->removeTab(0);
+        delete page;
+    }
+    const ControlState state = dialog.state(id);
+    for (std::size_t i = 0; i < state.items.size(); ++i) {
+        auto* surface = new QWidget;
+        if (Dialog* page = state.pages[i]) {
+            build(*page, surface);
+        }
+        tabs->addTab(surface, ToQString(state.items[i]));
+    }
+    tabs->setCurrentIndex(state.selection);
+}
+
+void DialogWindow::refresh(Dialog& dialog, ControlId id, Change change) {
+    const Bound* bound = find(&dialog, id);
+    if (bound == nullptr) {
+        return;
+    }
+    if (change == Change::Pages) {
+        rebuildPages(dialog, id, static_cast<QTabWidget*>(bound->widget));
+    }
+    ApplyControlState(bound->widget, dialog.state(id));
+}
+
+void DialogWindow::refreshWindow() {
+    if (dialog_ == nullptr) {
+        return;
+    }
+    setWindowTitle(ToQString(dialog_->title()));
+    setEnabled(dialog_->windowEnabled());
+    if (modal_) {
+        if (dialog_->ended() && isVisible()) {
+            done(dialog_->result());
+        }
+        return;
+    }
+    setVisible(dialog_->visible());
+}
+
+void DialogWindow::reject() {
+    if (dialog_ != nullptr) {
+        dialog_->userClose();
+    }
+}
+
+void DialogWindow::accept() {
+    if (dialog_ != nullptr) {
+        dialog_->command(kIdOk);
+    }
+}
+
+void DialogWindow::onWindowThread(std::function<void()> task) {
+    if (QThread::currentThread() == thread()) {
+        task();
+    } else {
+        QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
+    }
+}
+
+void DialogWindow::controlChanged(Dialog& dialog, ControlId id, Change change) {
+    Dialog* changed = &dialog;
+    onWindowThread([this, changed, id, change] {
+        if (observes(changed)) {
+            refresh(*changed, id, change);
+        }
+    });
+}
+
+void DialogWindow::windowChanged(Dialog&) {
+    onWindowThread([this] { refreshWindow(); });
+}
+
+void DialogWindow::dialogDestroyed(Dialog& dialog) {
+    std::erase(observed_, &dialog);
+    std::erase_if(bound_, [&](const Bound& bound) { return bound.dialog == &dialog; });
+    if (&dialog == dialog_) {
+        dialog_ = nullptr;
+        hide();
+        deleteLater();
+    }
+}
+
+} // namespace tindrel

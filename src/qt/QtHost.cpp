@@ -1,0 +1,184 @@
+#include "qt/QtHost.h"
+
+#include "qt/QtText.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QThread>
+#include <map>
+
+namespace tindrel {
+
+namespace {
+
+QMessageBox::Icon ToQtIcon(Icon icon) {
+    switch (icon) {
+    case Icon::Information:
+        return QMessageBox::Information;
+    case Icon::Warning:
+        return QMessageBox::Warning;
+    case Icon::Error:
+        return QMessageBox::Critical;
+    case Icon::Question:
+        return QMessageBox::Question;
+    case Icon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons ToQtButtons(Buttons buttons) {
+    switch (buttons) {
+    case Buttons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case Buttons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case Buttons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Buttons::Ok:
+        break;
+    }
+    return QMessageBox::Ok;
+}
+
+Answer FromQtButton(int button) {
+    static const std::map<int, Answer> answers{{QMessageBox::Ok, Answer::Ok},
+                                               {QMessageBox::Yes, Answer::Yes},
+                                               {QMessageBox::No, Answer::No}};
+    const auto found = answers.find(button);
+    return found != answers.end() ? found->second : Answer::Cancel;
+}
+
+} // namespace
+
+QtHost::QtHost(QString applicationName) : applicationName_(std::move(applicationName)) {}
+
+QtHost::~QtHost() {
+    std::vector<std::thread> threads;
+    {
+        std::lock_guard lock(threadsMutex_);
+        threads.swap(threads_);
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (const QPointer<DialogWindow>& window : windows_) {
+        delete window.data();
+    }
+}
+
+template <typename Result> Result QtHost::onWindowThread(const std::function<Result()>& task) {
+    if (QThread::currentThread() == thread()) {
+        return task();
+    }
+    Result result{};
+    QMetaObject::invokeMethod(
+        this, [&] { result = task(); }, Qt::BlockingQueuedConnection);
+    return result;
+}
+
+DialogWindow* QtHost::windowOf(const Dialog& dialog) const {
+    for (const QPointer<DialogWindow>& window : windows_) {
+        if (window && window->dialog() == &dialog) {
+            return window.data();
+        }
+    }
+    return nullptr;
+}
+
+QWidget* QtHost::ownerWindow(const Dialog* owner) const {
+    DialogWindow* window = owner != nullptr ? windowOf(*owner) : nullptr;
+    return window != nullptr ? window : QApplication::activeWindow();
+}
+
+Answer QtHost::messageBox(const Dialog* owner, const MessageBoxRequest& request) {
+    return onWindowThread<Answer>([&] {
+        const QString caption =
+            request.caption.empty() ? applicationName_ : ToQString(request.caption);
+        QMessageBox box(ToQtIcon(request.icon), caption, ToQString(request.text),
+                        ToQtButtons(request.buttons), ownerWindow(owner));
+        return FromQtButton(box.exec());
+    });
+}
+
+std::optional<std::filesystem::path> QtHost::fileDialog(const Dialog* owner,
+                                                        const FileDialogRequest& request) {
+    return onWindowThread<std::optional<std::filesystem::path>>(
+        [&]() -> std::optional<std::filesystem::path> {
+            QFileDialog dialog(ownerWindow(owner), ToQString(request.title));
+            dialog.setOption(QFileDialog::DontUseNativeDialog);
+            dialog.setNameFilters(ToNameFilters(request.filter));
+            dialog.setDefaultSuffix(ToQString(request.defaultExtension));
+            const bool save = request.mode == FileDialogMode::Save;
+            dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+            const bool mustExist = !save || (request.flags & file_flag::FileMustExist) != 0;
+            dialog.setFileMode(mustExist && !save ? QFileDialog::ExistingFile
+                                                  : QFileDialog::AnyFile);
+            dialog.setOption(QFileDialog::DontConfirmOverwrite,
+                             (request.flags & file_flag::OverwritePrompt) == 0);
+            if (!request.fileName.empty()) {
+                dialog.selectFile(ToQString(request.fileName));
+            }
+            if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+                return std::nullopt;
+            }
+            return std::filesystem::path(FromQString(dialog.selectedFiles().front()));
+        });
+}
+
+std::optional<int> QtHost::popupMenu(const Dialog& owner, const std::vector<MenuEntry>& entries) {
+    return onWindowThread<std::optional<int>>([&]() -> std::optional<int> {
+        QMenu menu(ownerWindow(&owner));
+        std::map<QAction*, int> commands;
+        for (const MenuEntry& entry : entries) {
+            if (entry.text.empty()) {
+                menu.addSeparator();
+                continue;
+            }
+            QAction* action = menu.addAction(ToQString(entry.text));
+            action->setCheckable(entry.checked);
+            action->setChecked(entry.checked);
+            action->setEnabled(entry.enabled);
+            commands[action] = entry.command;
+        }
+        const auto chosen = commands.find(menu.exec(QCursor::pos()));
+        return chosen != commands.end() ? std::optional<int>(chosen->second) : std::nullopt;
+    });
+}
+
+void QtHost::createWindow(Dialog& dialog) {
+    windows_.emplace_back(new DialogWindow(dialog, false));
+    dialog.initialize();
+}
+
+int QtHost::runModal(Dialog& dialog) {
+    DialogWindow window(dialog, true, QApplication::activeWindow());
+    windows_.emplace_back(&window);
+    dialog.show(true);
+    dialog.initialize();
+    if (!dialog.ended()) {
+        window.exec();
+    }
+    std::erase(windows_, QPointer<DialogWindow>(&window));
+    return dialog.result();
+}
+
+void QtHost::startThread(std::function<void()> work) {
+    std::lock_guard lock(threadsMutex_);
+    threads_.emplace_back([work = std::move(work)] {
+        try {
+            work();
+        } catch (const std::exception& error) {
+            qCritical("a worker thread failed: %s", error.what());
+        }
+    });
+}
+
+void QtHost::postToWindowThread(std::function<void()> task) {
+    QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
+}
+
+} // namespace tindrel

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "dialog/DialogHost.h"
+#include "qt/DialogWindow.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace tindrel {
+
+// The Qt 6 Widgets host. Message boxes, file dialogs and menus asked for by a worker thread are
+// shown on the window thread while the worker waits for the answer.
+class QtHost : public QObject, public DialogHost {
+public:
+    explicit QtHost(QString applicationName = QStringLiteral("Tindrel"));
+    ~QtHost() override;
+    QtHost(const QtHost&) = delete;
+    QtHost& operator=(const QtHost&) = delete;
+
+    // The window showing a dialog, while there is one.
+    DialogWindow* windowOf(const Dialog& dialog) const;
+
+    Answer messageBox(const Dialog* owner, const MessageBoxRequest& request) override;
+    std::optional<std::filesystem::path> fileDialog(const Dialog* owner,
+                                                    const FileDialogRequest& request) override;
+    std::optional<int> popupMenu(const Dialog& owner,
+                                 const std::vector<MenuEntry>& entries) override;
+    void createWindow(Dialog& dialog) override;
+    int runModal(Dialog& dialog) override;
+    void startThread(std::function<void()> work) override;
+    void postToWindowThread(std::function<void()> task) override;
+
+private:
+    template <typename Result> Result onWindowThread(const std::function<Result()>& task);
+    QWidget* ownerWindow(const Dialog* owner) const;
+
+    const QString applicationName_;
+    std::vector<QPointer<DialogWindow>> windows_;
+    std::mutex threadsMutex_;
+    std::vector<std::thread> threads_;
+};
+
+} // namespace tindrel
