@@ -1,0 +1,112 @@
+#include "device/sim/PluggedCameraLibrary.h"
+
+#include "device/sim/CameraBus.h"
+#include "device/sim/CameraFolder.h"
+#include "device/sim/SimError.h"
+
+namespace tindrel {
+
+PluggedCameraLibrary::PluggedCameraLibrary(std::filesystem::path bus, Waiter& waiter)
+    : bus_(std::move(bus)), waiter_(waiter) {}
+
+int PluggedCameraLibrary::Initialize_DriverInterface() {
+    if (camera_)
+        UnInitialize_DriverInterface();
+    auto plugged = PluggedCamera(bus_);
+    if (!plugged || !std::filesystem::is_directory(*plugged))
+        return open_result::NoDevice;
+    try {
+        camera_ = OpenCameraFolder(*plugged, waiter_);
+    } catch (const SimError&) {
+        return 0;
+    }
+    int result = camera_->Initialize_DriverInterface();
+    if (camera_->isOpen())
+        folder_ = *plugged;
+    else
+        camera_.reset();
+    return result;
+}
+
+bool PluggedCameraLibrary::UnInitialize_DriverInterface() {
+    if (!camera_)
+        return false;
+    camera_->UnInitialize_DriverInterface();
+    bool saved = true;
+    try {
+        SaveCameraState(folder_, *camera_);
+    } catch (const SimError&) {
+        saved = false;
+    }
+    camera_.reset();
+    return saved;
+}
+
+bool PluggedCameraLibrary::GetRomVersion(RomVersionBytes& version) {
+    return camera_ && camera_->GetRomVersion(version);
+}
+
+bool PluggedCameraLibrary::ProbeMem(std::uint8_t& kind) {
+    return camera_ && camera_->ProbeMem(kind);
+}
+
+bool PluggedCameraLibrary::ReqToDriver(std::uint8_t requestCode, std::uint32_t address,
+                                       std::span<std::uint8_t> buffer) {
+    return camera_ && camera_->ReqToDriver(requestCode, address, buffer);
+}
+
+bool PluggedCameraLibrary::GetBypassLength(std::uint32_t& length) {
+    return camera_ && camera_->GetBypassLength(length);
+}
+
+bool PluggedCameraLibrary::SetWriteProtect(bool protect, std::uint16_t& status,
+                                           std::uint8_t& protection) {
+    return camera_ && camera_->SetWriteProtect(protect, status, protection);
+}
+
+bool PluggedCameraLibrary::EraseSF() {
+    return camera_ && camera_->EraseSF();
+}
+
+bool PluggedCameraLibrary::SectorEraseSF(int sector) {
+    return camera_ && camera_->SectorEraseSF(sector);
+}
+
+int PluggedCameraLibrary::GetFlashType() {
+    return camera_ ? camera_->GetFlashType() : 0;
+}
+
+void PluggedCameraLibrary::SetFlashType(int code) {
+    if (camera_)
+        camera_->SetFlashType(code);
+}
+
+bool PluggedCameraLibrary::PullCpuRate(bool raise) {
+    return camera_ && camera_->PullCpuRate(raise);
+}
+
+int PluggedCameraLibrary::ResetDevice() {
+    return camera_ ? camera_->ResetDevice() : 0;
+}
+
+bool PluggedCameraLibrary::IsNewSensorTable() {
+    return camera_ && camera_->IsNewSensorTable();
+}
+
+bool PluggedCameraLibrary::ProcReadFromASIC(std::uint16_t reg, std::uint8_t& value) {
+    return camera_ && camera_->ProcReadFromASIC(reg, value);
+}
+
+bool PluggedCameraLibrary::ProcWriteToASIC(std::uint16_t reg, std::uint8_t value) {
+    return camera_ && camera_->ProcWriteToASIC(reg, value);
+}
+
+bool PluggedCameraLibrary::SF_WaitReady() {
+    return camera_ && camera_->SF_WaitReady();
+}
+
+bool PluggedCameraLibrary::SF_CMDread_Status(std::uint8_t& status) {
+    return camera_ && camera_->SF_CMDread_Status(status);
+}
+
+} // namespace tindrel

@@ -1,0 +1,175 @@
+#include "device/sim/CameraFolder.h"
+
+#include "device/sim/CameraBus.h"
+#include "device/sim/PluggedCameraLibrary.h"
+#include "device/sim/SimError.h"
+#include "device/sim/SimTestSupport.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace tindrel {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void writeFile(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+class FolderTest : public ::testing::Test {
+protected:
+    std::filesystem::path makeCamera(const std::string& name, CameraProfile profile = {}) {
+        auto folder = temp.path() / name;
+        std::filesystem::create_directories(folder);
+        WriteCameraFolder(folder, {profile, BlankImages(profile)});
+        return folder;
+    }
+
+    test::TempFolder temp;
+    NoWait noWait;
+};
+
+TEST_F(FolderTest, AFolderRoundTripsProfileAndImages) {
+    CameraProfile profile;
+    profile.eepromSize = 128;
+    profile.flashChip = "SST: SST25VF512";
+    profile.faults = {{FaultKind::Probe, 0}};
+    auto images = BlankImages(profile);
+    images.flash[0x8034] = 0x12;
+    images.eeprom[127] = 0x34;
+    images.rom[0] = 0x56;
+    WriteCameraFolder(temp.path(), {profile, images});
+
+    auto loaded = LoadCameraFolder(temp.path());
+    EXPECT_EQ(loaded.profile, profile);
+    EXPECT_EQ(loaded.images.flash, images.flash);
+    EXPECT_EQ(loaded.images.eeprom, images.eeprom);
+    EXPECT_EQ(loaded.images.rom, images.rom);
+}
+
+TEST_F(FolderTest, ShortImagesArePaddedAndLongOnesRefused) {
+    auto folder = makeCamera("cam");
+    writeFile(folder / "flash.bin", "\x01\x02");
+    auto loaded = LoadCameraFolder(folder);
+    EXPECT_EQ(loaded.images.flash.size(), kFlashSize);
+    EXPECT_EQ(loaded.images.flash[1], 0x02);
+    EXPECT_EQ(loaded.images.flash[2], 0xFF);
+
+    writeFile(folder / "eeprom.bin", std::string(257, '\0'));
+    EXPECT_THROW(LoadCameraFolder(folder), SimError);
+    std::filesystem::remove(folder / "eeprom.bin");
+    EXPECT_THROW(LoadCameraFolder(folder), SimError);
+    EXPECT_THROW(LoadCameraFolder(temp.path() / "nothing"), SimError);
+}
+
+TEST_F(FolderTest, SavingKeepsWhatTheProgramWroteAndTheStatusRegister) {
+    CameraProfile profile;
+    profile.flashStatus = 0x0C;
+    auto folder = makeCamera("cam", profile);
+    {
+        auto camera = OpenCameraFolder(folder, noWait);
+        camera->Initialize_DriverInterface();
+        std::uint16_t status = 0xFFFF;
+        std::uint8_t protection = 0;
+        camera->SetWriteProtect(false, status, protection);
+        Bytes data{0x00, 0x11};
+        camera->ReqToDriver(request::WriteSerialFlash, 0x10, data);
+        camera->ReqToDriver(request::WriteEeprom, 0x20, data);
+        SaveCameraState(folder, *camera);
+    }
+    auto loaded = LoadCameraFolder(folder);
+    EXPECT_EQ(loaded.profile.flashStatus, 0x00);
+    EXPECT_EQ(loaded.images.flash[0x11], 0x11);
+    EXPECT_EQ(loaded.images.eeprom[0x21], 0x11);
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_EQ(entry.path().extension(), entry.path().filename() == "profile" ? "" : ".bin");
+}
+
+TEST(BusDirectory, PrefersTheBusVariableThenTheStateHomeThenHome) {
+    EXPECT_EQ(BusDirectoryFrom("/bus", "/state", "/home/op"), "/bus");
+    EXPECT_EQ(BusDirectoryFrom("", "/state", "/home/op"), "/state/tindrel");
+    EXPECT_EQ(BusDirectoryFrom(nullptr, nullptr, "/home/op"), "/home/op/.local/state/tindrel");
+    EXPECT_EQ(BusDirectoryFrom(nullptr, "", "/home/op"), "/home/op/.local/state/tindrel");
+}
+
+TEST_F(FolderTest, PluggingRecordsTheCameraAndUnpluggingForgetsIt) {
+    auto bus = temp.path() / "bus";
+    EXPECT_FALSE(PluggedCamera(bus).has_value());
+    auto camera = makeCamera("cam");
+    PlugCamera(bus, camera);
+    EXPECT_EQ(PluggedCamera(bus), camera);
+    UnplugCamera(bus);
+    EXPECT_FALSE(PluggedCamera(bus).has_value());
+    UnplugCamera(bus);
+}
+
+class PluggedLibraryTest : public FolderTest {
+protected:
+    std::filesystem::path bus = temp.path() / "bus";
+    PluggedCameraLibrary library{bus, noWait};
+};
+
+TEST_F(PluggedLibraryTest, WithNothingPluggedOpensNothingAndEveryCallFails) {
+    EXPECT_EQ(library.Initialize_DriverInterface(), open_result::NoDevice);
+    RomVersionBytes version{};
+    Bytes buffer(1);
+    EXPECT_FALSE(library.GetRomVersion(version));
+    EXPECT_FALSE(library.ReqToDriver(request::ReadSerialFlash, 0, buffer));
+    EXPECT_EQ(library.ResetDevice(), 0);
+    EXPECT_EQ(library.GetFlashType(), 0);
+    EXPECT_FALSE(library.UnInitialize_DriverInterface());
+}
+
+TEST_F(PluggedLibraryTest, StatePersistsAcrossOpensAndAnUnplugIsSeenByTheNextOpen) {
+    PlugCamera(bus, makeCamera("cam"));
+    ASSERT_EQ(library.Initialize_DriverInterface(), open_result::DefaultDriverMode);
+    Bytes data{0x42};
+    ASSERT_TRUE(library.ReqToDriver(request::WriteSerialFlash, 0x100, data));
+    EXPECT_TRUE(library.UnInitialize_DriverInterface());
+    EXPECT_FALSE(library.ReqToDriver(request::ReadSerialFlash, 0x100, data));
+
+    ASSERT_EQ(library.Initialize_DriverInterface(), open_result::DefaultDriverMode);
+    Bytes back{0};
+    ASSERT_TRUE(library.ReqToDriver(request::ReadSerialFlash, 0x100, back));
+    EXPECT_EQ(back, data);
+    library.UnInitialize_DriverInterface();
+
+    UnplugCamera(bus);
+    EXPECT_EQ(library.Initialize_DriverInterface(), open_result::NoDevice);
+    EXPECT_FALSE(library.ReqToDriver(request::ReadSerialFlash, 0x100, back));
+}
+
+TEST_F(PluggedLibraryTest, EachOpenTakesWhateverCameraIsPluggedThen) {
+    CameraProfile second;
+    second.romVersion = {'4', '7', '1', 'R', '0', 1, 0, 0};
+    PlugCamera(bus, makeCamera("first"));
+    auto other = makeCamera("second", second);
+    ASSERT_GE(library.Initialize_DriverInterface(), 1);
+    library.UnInitialize_DriverInterface();
+    PlugCamera(bus, other);
+    ASSERT_GE(library.Initialize_DriverInterface(), 1);
+    RomVersionBytes version{};
+    ASSERT_TRUE(library.GetRomVersion(version));
+    EXPECT_EQ(version, second.romVersion);
+    library.UnInitialize_DriverInterface();
+}
+
+TEST_F(PluggedLibraryTest, OpenFailuresOfTheCameraAndBrokenFolders) {
+    CameraProfile failing;
+    failing.openResult = -2;
+    PlugCamera(bus, makeCamera("failing", failing));
+    EXPECT_EQ(library.Initialize_DriverInterface(), open_result::UnknownBackend);
+    EXPECT_FALSE(library.PullCpuRate(true));
+
+    auto broken = makeCamera("broken");
+    writeFile(broken / "profile", "memory = flash\n");
+    PlugCamera(bus, broken);
+    EXPECT_EQ(library.Initialize_DriverInterface(), 0);
+
+    std::filesystem::remove_all(broken);
+    EXPECT_EQ(library.Initialize_DriverInterface(), open_result::NoDevice);
+}
+
+} // namespace
+} // namespace tindrel
