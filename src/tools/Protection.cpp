@@ -2,24 +2,28 @@
 
 #include "tools/HexField.h"
 
+#include <algorithm>
 #include <span>
 
 namespace tindrel {
 
+namespace {
+
+struct BackendAddress {
+    BackendClass backend;
+    std::uint16_t address;
+};
+
+constexpr BackendAddress kProtectionByteAddresses[] = {
+    {BackendClass::CompactAe, 0x000F}, {BackendClass::CompactVideo, 0x000F},
+    {BackendClass::Fixed694, 0xC034},  {BackendClass::Fixed583, 0xC034},
+    {BackendClass::Fixed471, 0x5834},  {BackendClass::Fixed2048, 0x8034},
+};
+
+} // namespace
+
 std::uint16_t ProtectionByteAddress(BackendClass backend) {
-    switch (backend) {
-    case BackendClass::CompactAe:
-    case BackendClass::CompactVideo:
-        return 0x000F;
-    case BackendClass::Fixed694:
-    case BackendClass::Fixed583:
-        return 0xC034;
-    case BackendClass::Fixed471:
-        return 0x5834;
-    case BackendClass::Fixed2048:
-        return 0x8034;
-    }
-    return 0x8034;
+    return std::ranges::find(kProtectionByteAddresses, backend, &BackendAddress::backend)->address;
 }
 
 std::uint8_t ReleaseProtection(TindrelLib& lib, BackendClass backend,
