@@ -6,7 +6,6 @@
 #include <span>
 
 namespace tindrel {
-
 namespace {
 
 struct BackendAddress {
