@@ -118,6 +118,7 @@ struct CompositeTableSet {
     std::string headerText;
     std::array<std::string, kCompositeCapacity> texts;
     std::size_t current = 0;
+    bool operator==(const CompositeTableSet&) const = default;
 };
 
 struct ResolutionTemplateEntry {

@@ -1,0 +1,131 @@
+#include "timing/CompositeFile.h"
+
+#include "common/TextNumber.h"
+#include "timing/TimingText.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
+namespace tindrel {
+namespace {
+
+constexpr std::string_view kTerminatorText = "0xff, 0xff, 0xff, 0xff,";
+constexpr std::string_view kXuMarker = "# XU Information";
+constexpr std::size_t kXuTokens = 14;
+constexpr const char* kHexFailed = "HexCStringToDec failed, please check your data!";
+
+// The two hex digits after the "0x" at `at`.
+std::optional<std::size_t> twoDigits(std::string_view header, std::size_t at, MessageSink& sink) {
+    const TextNumber number =
+        at + 4 <= header.size() ? HexCStringToDec(header.substr(at + 2, 2)) : TextNumber{};
+    if (!number.ok) {
+        sink.message(kHexFailed);
+        return std::nullopt;
+    }
+    return number.value;
+}
+
+} // namespace
+
+int CompositeTableHeaderProcess(std::string& fileText, CompositeTableSet& set, MessageSink& sink) {
+    std::string blanked = fileText;
+    BlankComments(blanked, kFileComments, sink);
+    const std::size_t terminator = blanked.find(kTerminatorText);
+    if (terminator == std::string::npos)
+        return -1;
+    const std::size_t headerEnd = terminator + kTerminatorText.size();
+    const std::string_view header = std::string_view(blanked).substr(0, headerEnd);
+
+    std::size_t at = header.find("0x");
+    const auto count = twoDigits(header, at == std::string_view::npos ? header.size() : at, sink);
+    if (!count)
+        return -1;
+    // Only one or two timing tables are defined.
+    if (*count == 0 || *count > kCompositeCapacity)
+        return -1;
+    std::array<std::size_t, kCompositeCapacity> first{};
+    for (std::size_t i = 0; i < *count; ++i) {
+        at = header.find("0x", at + 2);
+        const auto number =
+            twoDigits(header, at == std::string_view::npos ? header.size() : at, sink);
+        if (!number)
+            return -1;
+        // Timing tables follow one another: a first table number must grow.
+        if (i > 0 && *number <= first[i - 1])
+            return -1;
+        first[i] = *number;
+    }
+    set.count = *count;
+    set.firstTableNumber = first;
+    set.tableSize = {};
+    for (std::size_t i = 1; i < set.count; ++i)
+        set.tableSize[i - 1] = first[i] - first[i - 1];
+    set.headerText = fileText.substr(0, headerEnd);
+    set.current = 0;
+    fileText.erase(0, headerEnd);
+    return 1;
+}
+
+int CompositeTablePartitionProcess(std::string bodyText, CompositeTableSet& set,
+                                   MessageSink& sink) {
+    if (set.count == 0 || set.count > kCompositeCapacity)
+        return -1;
+    std::string_view body = bodyText;
+    for (std::size_t i = 0; i + 1 < set.count; ++i) {
+        std::size_t end = 0;
+        for (std::size_t t = 0; t < set.tableSize[i]; ++t) {
+            const std::size_t at = body.find(kTerminatorText, end);
+            if (at == std::string_view::npos) {
+                sink.message("Table error!");
+                return -1;
+            }
+            end = at + kTerminatorText.size();
+        }
+        std::string text(body.substr(0, end));
+        body.remove_prefix(end);
+        const std::size_t marker = body.find(kXuMarker);
+        if (marker != std::string_view::npos && marker < body.find(kTerminatorText)) {
+            std::size_t token = marker;
+            for (std::size_t k = 0; k < kXuTokens && token != std::string_view::npos; ++k)
+                token = body.find("0x", k == 0 ? marker : token + 2);
+            if (token == std::string_view::npos || token + 5 > body.size()) {
+                sink.message("# XU Information data error!");
+                return -1;
+            }
+            text += body.substr(marker, token + 5 - marker);
+            text += "\r\n";
+            body.remove_prefix(token + 5);
+        }
+        set.texts[i] = std::move(text);
+    }
+    set.texts[set.count - 1] = std::string(body);
+    return 1;
+}
+
+std::string WriteCompositeHeader(const CompositeTableSet& set) {
+    const std::size_t count = std::min(set.count, kCompositeCapacity);
+    char line[64];
+    std::snprintf(line, sizeof line, "0x%02d\t\t\t\t// ubTableNum\r\n", static_cast<int>(count));
+    std::string header = line;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::snprintf(line, sizeof line, "0x%02x\t\t\t\t// ubTable%d_Section_Offset\r\n",
+                      static_cast<unsigned>(set.firstTableNumber[i]), static_cast<int>(i + 1));
+        header += line;
+    }
+    header += "\r\n0xff, 0xff, 0xff, 0xff,\r\n\r\n";
+    return header;
+}
+
+std::string WriteCompositeFile(CompositeTableSet& set) {
+    const std::size_t count = std::min(set.count, kCompositeCapacity);
+    set.firstTableNumber[0] = 1;
+    for (std::size_t i = 1; i < count; ++i)
+        set.firstTableNumber[i] = i * set.tableSize[i - 1] + 1;
+    std::string file = WriteCompositeHeader(set);
+    for (std::size_t i = 0; i < count; ++i)
+        file += set.texts[i] + "\r\n\r\n";
+    return file;
+}
+
+} // namespace tindrel

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "common/MessageSink.h"
+#include "timing/TimingTableDocument.h"
+
+#include <string>
+
+namespace tindrel {
+
+// A file for backend 3 holds a header (the timing table count and each table's first table
+// number) and one or two timing table texts.
+
+// Takes the header off the front of `fileText` (which then holds the body) and fills the set's
+// header text, count, first table numbers and sizes. Returns 1 on success, -1 on failure.
+int CompositeTableHeaderProcess(std::string& fileText, CompositeTableSet& set, MessageSink& sink);
+
+// Splits the body into the set's timing table texts. Returns 1 on success, -1 on failure.
+int CompositeTablePartitionProcess(std::string bodyText, CompositeTableSet& set, MessageSink& sink);
+
+// The header for the set's count and first table numbers.
+std::string WriteCompositeHeader(const CompositeTableSet& set);
+
+// The whole file: the header (first table numbers from the table sizes), then each text.
+std::string WriteCompositeFile(CompositeTableSet& set);
+
+} // namespace tindrel

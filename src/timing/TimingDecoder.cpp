@@ -1,0 +1,465 @@
+#include "timing/TimingDecoder.h"
+
+#include "timing/AsicDefaults.h"
+#include "timing/CommandTable.h"
+#include "timing/StreamLayout.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace tindrel {
+namespace {
+
+constexpr const char* kNotTimingTable = "This File Is Not Timing Table Structure !!";
+
+// A table number read from a config that means "no table" once 9 is taken off (0xFE, 0xFF).
+constexpr std::uint8_t kNoTableRead = kNoTable - 9;
+constexpr std::uint8_t kNoTableAltRead = kNoTableAlt - 9;
+
+bool isNoTableRead(std::uint8_t value) {
+    return value == kNoTableRead || value == kNoTableAltRead;
+}
+
+std::uint16_t get16(std::span<const std::uint8_t> bytes, std::size_t at) {
+    return static_cast<std::uint16_t>(bytes[at] << 8 | bytes[at + 1]);
+}
+
+std::uint32_t get32(std::span<const std::uint8_t> bytes, std::size_t at) {
+    return static_cast<std::uint32_t>(get16(bytes, at)) << 16 | get16(bytes, at + 2);
+}
+
+// The stream split into tables: the directory form's tables from its addresses; the text
+// stream as one span that the decoder walks by its terminators.
+struct StreamTables {
+    std::vector<std::span<const std::uint8_t>> tables;
+};
+
+std::optional<StreamTables> splitDirectory(std::span<const std::uint8_t> stream,
+                                           std::uint16_t base) {
+    if (stream.empty())
+        return std::nullopt;
+    const std::size_t count = stream[0];
+    const std::size_t directoryEnd = 1 + 2 * (count + 1);
+    if (count == 0 || directoryEnd > stream.size())
+        return std::nullopt;
+    StreamTables result;
+    std::size_t previous = directoryEnd;
+    for (std::size_t k = 0; k <= count; ++k) {
+        const std::uint16_t address = get16(stream, 1 + 2 * k);
+        if (address < base)
+            return std::nullopt;
+        const std::size_t position = address - base;
+        if (position < previous || position > stream.size())
+            return std::nullopt;
+        if (k > 0)
+            result.tables.push_back(stream.subspan(previous, position - previous));
+        previous = position;
+    }
+    return result;
+}
+
+// Where the twelve format sections end when read one after the other from the header's end,
+// or nothing when they run past the table.
+std::optional<std::size_t> sectionsEnd(std::span<const std::uint8_t> table0) {
+    std::size_t at = kTable0HeaderSize;
+    for (std::size_t section = 0; section < kSectionCount; ++section) {
+        if (at >= table0.size())
+            return std::nullopt;
+        const bool still = (section / 3) % 2 == 1;
+        const std::size_t count = table0[at++];
+        if (still) {
+            at += count;
+            continue;
+        }
+        for (std::size_t r = 0; r < count; ++r) {
+            if (at >= table0.size())
+                return std::nullopt;
+            at += 1 + 3 * static_cast<std::size_t>(table0[at]);
+        }
+    }
+    if (at > table0.size())
+        return std::nullopt;
+    return at;
+}
+
+bool looksLikeTimingTable(std::span<const std::uint8_t> table0) {
+    if (table0.size() < kTable0HeaderSize)
+        return false;
+    for (std::size_t i = 6; i < 14; ++i) {
+        if (table0[i] > kFormatsPerSpeed)
+            return false;
+    }
+    return get16(table0, 14) == kTable0HeaderSize && sectionsEnd(table0).has_value();
+}
+
+class Decoder {
+public:
+    Decoder(TimingTableDocument& document, StreamForm form, DecodeMode mode, MessageSink& sink)
+        : doc_(document), form_(form), mode_(mode), sink_(sink) {}
+
+    bool run(std::span<const std::uint8_t> table0, const StreamTables* directory,
+             std::span<const std::uint8_t> stream);
+
+private:
+    std::size_t readSections(std::span<const std::uint8_t> table0);
+    std::size_t readConfigs(std::span<const std::uint8_t> table0, std::size_t at);
+    void countTables();
+    // Text stream: copies the table at `at` through its terminator, cut at the capacity;
+    // returns the position after what was copied.
+    std::size_t copyTextTable(std::size_t at, std::span<std::uint8_t> destination) const;
+    // Directory form: copies a table and adds the terminator, cut to fit the capacity.
+    static void copyDirectoryTable(std::span<const std::uint8_t> table,
+                                   std::span<std::uint8_t> destination);
+    std::size_t readAsicValues(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t end,
+                               AsicList& list, std::size_t count, bool stopEarly) const;
+    std::size_t powerDownEnd(std::span<const std::uint8_t> bytes, std::size_t at, std::size_t end,
+                             bool& stopEntriesFollow) const;
+    // False when the backend info is missing or for another backend.
+    bool checkBackendInfo(std::span<const std::uint8_t> info);
+    void readCommandTables(std::size_t at, const StreamTables* directory);
+
+    TimingTableDocument& doc_;
+    StreamForm form_;
+    DecodeMode mode_;
+    MessageSink& sink_;
+    std::span<const std::uint8_t> text_;
+    std::size_t configsRead_ = 0;
+    std::size_t largestConfig_ = 0;
+};
+
+std::size_t Decoder::readSections(std::span<const std::uint8_t> table0) {
+    doc_.sectionsEnd = get16(table0, 0);
+    doc_.headerVersion = get16(table0, 2);
+    if (doc_.headerVersion == 2)
+        doc_.headerVersion = kCurrentHeaderVersion;
+    doc_.configsEnd = get16(table0, 4);
+    for (std::size_t s = 0; s < kSpeedCount; ++s) {
+        doc_.speeds[s].formatCount = table0[6 + 4 * s];
+        for (std::size_t t = 0; t < kFormatsPerSpeed; ++t)
+            doc_.speeds[s].formatIndexOf[t] = table0[7 + 4 * s + t];
+    }
+    for (std::size_t i = 0; i < kSectionCount; ++i)
+        doc_.sectionOffset[i] = get16(table0, 14 + 2 * i);
+
+    std::size_t at = kTable0HeaderSize;
+    for (std::size_t section = 0; section < kSectionCount; ++section) {
+        const std::size_t start = at;
+        const auto speed = static_cast<Speed>(section / 6);
+        const bool still = (section / 3) % 2 == 1;
+        const std::size_t position = section % 3 + 1;
+        const std::uint8_t highSpeed = speed == Speed::High ? 1 : 0;
+        auto meet = [&](std::uint8_t config) {
+            if (config != 0)
+                doc_.configIsHighSpeed[config - 1] = highSpeed;
+            largestConfig_ = std::max<std::size_t>(largestConfig_, config);
+        };
+        FormatBlock& block = doc_.format(speed, position);
+        if (still) {
+            block.stillCount = table0[at++];
+            for (std::size_t k = 0; k < block.stillCount; ++k) {
+                block.stillConfig[k] = table0[at++];
+                meet(block.stillConfig[k]);
+            }
+        } else {
+            block.videoCount = table0[at++];
+            for (std::size_t r = 1; r <= block.videoCount; ++r) {
+                const std::uint8_t rates = table0[at++];
+                block.frameRateCount[r - 1] = rates;
+                auto slots = doc_.frameRateSlots(speed, position, r);
+                for (std::size_t k = 0; k < rates; ++k, at += 3) {
+                    slots[k] = {get16(table0, at), table0[at + 2]};
+                    meet(slots[k].config);
+                }
+            }
+        }
+        doc_.sectionLength[section] = static_cast<std::uint32_t>(at - start);
+    }
+    return at;
+}
+
+std::size_t Decoder::readConfigs(std::span<const std::uint8_t> table0, std::size_t at) {
+    const std::size_t size = ConfigSize(doc_.headerVersion);
+    const bool iqBackend = doc_.backend == TimingBackend::Fixed583;
+    while (configsRead_ < kConfigCapacity) {
+        if (form_ == StreamForm::Text && IsTerminatorAt(table0, at))
+            return at + kTerminatorLength;
+        if (table0.size() - at < size)
+            return at;
+        const auto b = table0.subspan(at, size);
+        ConfigRecord& c = doc_.config(++configsRead_);
+        c.formatIndex = b[0];
+        c.resolutionIndex = b[1];
+        c.frameInterval = get16(b, 2);
+        c.outputWidth = get16(b, 4);
+        c.outputHeight = get16(b, 6);
+        c.outputHStart = get16(b, 8);
+        c.outputVStart = get16(b, 10);
+        c.inputWidth = get16(b, 12);
+        c.inputHeight = get16(b, 14);
+        c.inputHStart = get16(b, 16);
+        c.inputVStart = get16(b, 18);
+        c.initialTable = static_cast<std::uint8_t>(b[20] - 9);
+        c.frameRateTable = static_cast<std::uint8_t>(b[21] - 9);
+        c.scaling = b[22];
+        c.pck = get32(b, 23);
+        c.pckPerLine = get16(b, 27);
+        c.payloadSizeHs = get16(b, 29);
+        c.payloadSizeFs = get16(b, 31);
+        c.frameSizeHs = get32(b, 33);
+        c.frameSizeFs = get32(b, 37);
+        if (size == kLongConfigSize) {
+            c.iqTable = iqBackend ? static_cast<std::uint8_t>(b[41] - 9) : b[41];
+            std::copy(b.begin() + 42, b.end(), c.reserved.begin());
+        }
+        at += size;
+    }
+    if (form_ == StreamForm::Text && IsTerminatorAt(table0, at))
+        at += kTerminatorLength;
+    return at;
+}
+
+void Decoder::countTables() {
+    const bool iq = doc_.backend == TimingBackend::Fixed583 &&
+                    ConfigSize(doc_.headerVersion) == kLongConfigSize;
+    std::size_t initial = 0;
+    std::size_t frameRate = 0;
+    std::size_t iqLargest = 0;
+    for (std::size_t n = 1; n <= configsRead_; ++n) {
+        const ConfigRecord& c = doc_.config(n);
+        if (!isNoTableRead(c.initialTable))
+            initial = std::max<std::size_t>(initial, c.initialTable);
+        if (!isNoTableRead(c.frameRateTable))
+            frameRate = std::max<std::size_t>(frameRate, c.frameRateTable);
+        if (iq && !isNoTableRead(c.iqTable))
+            iqLargest = std::max<std::size_t>(iqLargest, c.iqTable);
+    }
+    const std::size_t I = initial;
+    const std::size_t F = frameRate > I ? frameRate - I : 0;
+    std::size_t iqCount = iqLargest > I + F ? iqLargest - I - F : 0;
+    for (std::size_t n = 1; n <= configsRead_; ++n) {
+        ConfigRecord& c = doc_.config(n);
+        const bool initialNone = isNoTableRead(c.initialTable);
+        if (initialNone)
+            c.initialTable = static_cast<std::uint8_t>(c.initialTable + 9);
+        if (isNoTableRead(c.frameRateTable))
+            c.frameRateTable = static_cast<std::uint8_t>(c.frameRateTable + 9);
+        else
+            c.frameRateTable = static_cast<std::uint8_t>(c.frameRateTable - I);
+        if (!iq)
+            continue;
+        if (!isNoTableRead(c.iqTable)) {
+            c.iqTable = static_cast<std::uint8_t>(c.iqTable - I - F);
+        } else if (!initialNone) {
+            c.iqTable = c.initialTable;
+            iqCount = std::max<std::size_t>(iqCount, c.initialTable);
+        } else {
+            c.iqTable = static_cast<std::uint8_t>(c.iqTable + 9);
+        }
+    }
+    doc_.initialTableCount = I;
+    doc_.frameRateTableCount = F;
+    doc_.iqTableCount = iqCount;
+}
+
+std::size_t Decoder::copyTextTable(std::size_t at, std::span<std::uint8_t> destination) const {
+    at = std::min(at, text_.size());
+    std::size_t end = at;
+    while (end < text_.size() && !IsTerminatorAt(text_, end))
+        end += std::max<std::size_t>(CommandItemLength(text_[end]), 1);
+    end = std::min(text_.size(), IsTerminatorAt(text_, end) ? end + kTerminatorLength : end);
+    const std::size_t length = std::min(end - at, destination.size());
+    std::copy_n(text_.begin() + static_cast<std::ptrdiff_t>(at), length, destination.begin());
+    return at + length;
+}
+
+void Decoder::copyDirectoryTable(std::span<const std::uint8_t> table,
+                                 std::span<std::uint8_t> destination) {
+    const std::size_t length = std::min(table.size(), destination.size() - kTerminatorLength);
+    std::copy_n(table.begin(), length, destination.begin());
+    std::fill_n(destination.begin() + static_cast<std::ptrdiff_t>(length), kTerminatorLength,
+                std::uint8_t{0xFF});
+}
+
+std::size_t Decoder::readAsicValues(std::span<const std::uint8_t> bytes, std::size_t at,
+                                    std::size_t end, AsicList& list, std::size_t count,
+                                    bool stopEarly) const {
+    for (std::size_t k = 0; k < count && end >= at + 4; ++k, at += 4) {
+        if (stopEarly && (bytes[at] > 0x1F || IsTerminatorAt(bytes.first(end), at)))
+            break;
+        list[k].value = bytes[at + 3];
+    }
+    return at;
+}
+
+std::size_t Decoder::powerDownEnd(std::span<const std::uint8_t> bytes, std::size_t at,
+                                  std::size_t end, bool& stopEntriesFollow) const {
+    const auto stop = DefaultAsicStopList(doc_.backend);
+    auto markerAt = [&](std::size_t p) {
+        if (stop.size() < 2 || end < p + 7)
+            return false;
+        return bytes[p] == stop[0].addressHigh && bytes[p + 1] == stop[0].addressLow &&
+               bytes[p + 2] == stop[0].mask && bytes[p + 4] == stop[1].addressHigh &&
+               bytes[p + 5] == stop[1].addressLow && bytes[p + 6] == stop[1].mask;
+    };
+    const std::size_t limit =
+        std::min(end, at + TableCapacity(TableKind::PowerDownSequence) - kTerminatorLength);
+    stopEntriesFollow = false;
+    while (at < limit && !IsTerminatorAt(bytes.first(end), at)) {
+        if (markerAt(at)) {
+            stopEntriesFollow = true;
+            return at;
+        }
+        at += std::max<std::size_t>(CommandItemLength(bytes[at]), 1);
+    }
+    return std::min(at, limit);
+}
+
+bool Decoder::checkBackendInfo(std::span<const std::uint8_t> info) {
+    const bool editor = mode_ == DecodeMode::Editor;
+    if (info.empty() || info[0] == kReservedByte) {
+        sink_.message(editor ? "The File Does Not Have Backend Info. !! The ASIC Settings Will "
+                               "Be Cleared !!"
+                             : "The File Does Not Have Backend Info. !!");
+        doc_.asicResetRequested = true;
+        return false;
+    }
+    for (TimingBackend other : {TimingBackend::Fixed694, TimingBackend::Fixed583}) {
+        const auto signature = BackendSignature(other);
+        if (doc_.backend != other && info.size() >= signature.size() &&
+            std::equal(signature.begin(), signature.end(), info.begin())) {
+            sink_.message(editor ? "The File Is Not For This Backend !! The ASIC Settings Will "
+                                   "Be Cleared !!"
+                                 : "The File Is Not For This Backend !!");
+            doc_.asicResetRequested = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+void Decoder::readCommandTables(std::size_t at, const StreamTables* directory) {
+    struct Run {
+        TableKind kind;
+        std::size_t count;
+    };
+    const Run runs[] = {
+        {TableKind::Initial, doc_.initialTableCount},
+        {TableKind::FrameRate, doc_.frameRateTableCount},
+        {TableKind::Iq, doc_.backend == TimingBackend::Fixed583 ? doc_.iqTableCount : 0},
+    };
+    std::size_t tableNumber = kFirstInitialTableNumber;
+    for (const Run& run : runs) {
+        for (std::size_t i = 0; i < std::min(run.count, kTablesPerKind); ++i, ++tableNumber) {
+            auto destination = doc_.table(run.kind, i).bytes;
+            if (directory == nullptr) {
+                at = copyTextTable(at, destination);
+            } else if (tableNumber < directory->tables.size()) {
+                copyDirectoryTable(directory->tables[tableNumber], destination);
+            }
+        }
+    }
+}
+
+bool Decoder::run(std::span<const std::uint8_t> table0, const StreamTables* directory,
+                  std::span<const std::uint8_t> stream) {
+    text_ = stream;
+    doc_.NewDocument();
+    const std::size_t afterSections = readSections(table0);
+    const std::size_t afterConfigs = readConfigs(table0, afterSections);
+    countTables();
+    doc_.configCount = largestConfig_;
+
+    auto tableOf = [&](std::size_t k) {
+        return directory != nullptr && k < directory->tables.size()
+                   ? directory->tables[k]
+                   : std::span<const std::uint8_t>{};
+    };
+    const std::size_t startCount = DefaultAsicStartList(doc_.backend).size();
+    const std::size_t stopCount = DefaultAsicStopList(doc_.backend).size();
+    bool backendInfoOk = true;
+    if (directory == nullptr) {
+        std::size_t at =
+            readAsicValues(stream, afterConfigs, stream.size(), doc_.asicStart, startCount, true);
+        at = copyTextTable(at, doc_.table(TableKind::SensorPowerControl).bytes);
+        at = copyTextTable(at, doc_.table(TableKind::CommonHead).bytes);
+        at = copyTextTable(at, doc_.table(TableKind::CommonTail).bytes);
+        bool stopEntries = false;
+        const std::size_t pdsEnd = powerDownEnd(stream, at, stream.size(), stopEntries);
+        copyDirectoryTable(stream.subspan(at, pdsEnd - at),
+                           doc_.table(TableKind::PowerDownSequence).bytes);
+        at = pdsEnd;
+        if (stopEntries)
+            at = readAsicValues(stream, at, stream.size(), doc_.asicStop, stopCount, false);
+        // the table's terminator and the four reserved tables
+        at = std::min(stream.size(), at + kTerminatorLength + kReservedTableCount * 5);
+        const auto info = stream.subspan(at);
+        backendInfoOk = checkBackendInfo(info);
+        if (!info.empty() && info[0] == kReservedByte) {
+            while (at < stream.size() && stream[at] == kReservedByte)
+                ++at;
+            if (IsTerminatorAt(stream, at))
+                at += kTerminatorLength;
+        } else {
+            at = std::min(stream.size(), at + kBackendInfoSize + kTerminatorLength);
+        }
+        if (backendInfoOk || mode_ == DecodeMode::Editor)
+            readCommandTables(at, nullptr);
+    } else {
+        const auto table1 = tableOf(1);
+        const std::size_t spc =
+            readAsicValues(table1, 0, table1.size(), doc_.asicStart, startCount, true);
+        copyDirectoryTable(table1.subspan(spc), doc_.table(TableKind::SensorPowerControl).bytes);
+        copyDirectoryTable(tableOf(2), doc_.table(TableKind::CommonHead).bytes);
+        copyDirectoryTable(tableOf(3), doc_.table(TableKind::CommonTail).bytes);
+        const auto table4 = tableOf(4);
+        bool stopEntries = false;
+        const std::size_t pdsEnd = powerDownEnd(table4, 0, table4.size(), stopEntries);
+        copyDirectoryTable(table4.first(pdsEnd), doc_.table(TableKind::PowerDownSequence).bytes);
+        if (stopEntries)
+            readAsicValues(table4, pdsEnd, table4.size(), doc_.asicStop, stopCount, false);
+        backendInfoOk = checkBackendInfo(tableOf(9));
+        if (backendInfoOk || mode_ == DecodeMode::Editor)
+            readCommandTables(0, directory);
+    }
+    if (!backendInfoOk && mode_ == DecodeMode::BurnEngine) {
+        doc_.NewDocument();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::uint16_t DirectoryBase(TimingBackend backend) {
+    switch (backend) {
+    case TimingBackend::Fixed694:
+        return 0x4800;
+    case TimingBackend::Fixed583:
+        return 0x6000;
+    case TimingBackend::Fixed471:
+        return 0x7800;
+    case TimingBackend::None:
+        break;
+    }
+    return 0;
+}
+
+bool DecodeTimingTable(std::span<const std::uint8_t> stream, StreamForm form, DecodeMode mode,
+                       TimingTableDocument& document, MessageSink& sink) {
+    std::optional<StreamTables> directory;
+    std::span<const std::uint8_t> table0 = stream;
+    if (form == StreamForm::Directory) {
+        directory = splitDirectory(stream, DirectoryBase(document.backend));
+        if (directory)
+            table0 = directory->tables.front();
+    }
+    if ((form == StreamForm::Directory && !directory) || !looksLikeTimingTable(table0)) {
+        sink.message(kNotTimingTable);
+        return false;
+    }
+    Decoder decoder(document, form, mode, sink);
+    return decoder.run(table0, directory ? &*directory : nullptr, stream);
+}
+
+} // namespace tindrel

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "common/MessageSink.h"
+#include "timing/TimingTableDocument.h"
+
+#include <cstdint>
+#include <span>
+
+namespace tindrel {
+
+// Text stream: the bytes of a timing table text (TextToBytes), tables ended by terminators.
+// Directory form: a table count, the big-endian addresses of the tables and of their end, then
+// the tables back to back without terminators.
+enum class StreamForm { Text, Directory };
+// The burn engine refuses a stream without backend info or for another backend; the editor
+// reads it and clears the ASIC settings.
+enum class DecodeMode { Editor, BurnEngine };
+
+// Fills the document from a compiled stream. A stream that is not a timing table is reported
+// and leaves the document untouched. Every table copy is bounded by its capacity and by the
+// stream.
+bool DecodeTimingTable(std::span<const std::uint8_t> stream, StreamForm form, DecodeMode mode,
+                       TimingTableDocument& document, MessageSink& sink);
+
+// The storage address the directory form's addresses count from, per backend.
+std::uint16_t DirectoryBase(TimingBackend backend);
+
+} // namespace tindrel

@@ -1,0 +1,90 @@
+#include "timing/TimingFile.h"
+
+#include "timing/CompositeFile.h"
+#include "timing/TimingCompiler.h"
+#include "timing/TimingTextReader.h"
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+namespace tindrel {
+namespace {
+
+std::optional<std::string> readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool writeFile(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+bool readCurrent(TimingTableDocument& document, MessageSink& sink) {
+    const std::string text = document.composite.texts[document.composite.current];
+    return ReadTimingTableText(text, DecodeMode::Editor, document, sink);
+}
+
+} // namespace
+
+bool LoadTimingTableFile(const std::filesystem::path& path, const RomVersion& device,
+                         TimingTableDocument& document, MessageSink& sink) {
+    auto text = readFile(path);
+    if (!text) {
+        sink.message("Load File Failed !!");
+        return false;
+    }
+    CompositeTableSet set;
+    if (!IsTag(device, "471R")) {
+        set.texts[0] = std::move(*text);
+    } else {
+        if (CompositeTableHeaderProcess(*text, set, sink) != 1) {
+            sink.message("CompositeTableHeaderProcess error!");
+            return false;
+        }
+        if (CompositeTablePartitionProcess(std::move(*text), set, sink) != 1) {
+            sink.message("CompositeTablePartitionProcess error!");
+            return false;
+        }
+    }
+    document.composite = std::move(set);
+    if (!readCurrent(document, sink))
+        return false;
+    sink.message("Load File OK !!");
+    return true;
+}
+
+bool SelectTimingTable(std::size_t index, TimingTableDocument& document, TimingSubEditors& editors,
+                       MessageSink& sink) {
+    CompositeTableSet& set = document.composite;
+    if (index == set.current || index >= std::min(set.count, kCompositeCapacity))
+        return true;
+    if (!CompileTimingTable(document, editors, sink))
+        return false;
+    set.current = index;
+    const bool ok = readCurrent(document, sink);
+    sink.message(ok ? "Load File OK !!" : "Load File Failed !!");
+    return ok;
+}
+
+bool SaveAllTimingTables(const std::filesystem::path& path, const RomVersion& device,
+                         TimingTableDocument& document, TimingSubEditors& editors,
+                         MessageSink& sink) {
+    if (!CompileTimingTable(document, editors, sink))
+        return false;
+    if (!IsTag(device, "471R")) {
+        const bool written = writeFile(path, document.composite.texts[0]);
+        sink.message(written ? "Save to File OK !!" : "Save to File failed!!");
+    } else {
+        writeFile(path, WriteCompositeFile(document.composite));
+    }
+    document.NewDocument();
+    return true;
+}
+
+} // namespace tindrel

@@ -1,0 +1,112 @@
+#include "timing/TimingTextReader.h"
+
+#include "timing/TimingText.h"
+
+#include <algorithm>
+#include <string>
+
+namespace tindrel {
+namespace {
+
+char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Case-insensitive search of a marker; npos when absent.
+std::size_t findMarker(std::string_view text, std::string_view marker, std::size_t from) {
+    if (from > text.size())
+        return std::string_view::npos;
+    const auto it =
+        std::search(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), marker.begin(),
+                    marker.end(), [](char a, char b) { return lower(a) == lower(b); });
+    return it == text.end() ? std::string_view::npos : static_cast<std::size_t>(it - text.begin());
+}
+
+constexpr std::string_view kStartOfSequence = "# start of sequence";
+constexpr std::string_view kEndOfSequence = "# end of sequence";
+constexpr std::string_view kInheritFromVga = "# Inherit From VGA";
+constexpr std::string_view kPowerDownTerminator = "0xff, 0xff, 0xff, 0xff";
+
+// Walks the raw text beside its blanked copy, table by table.
+class TableTextWalker {
+public:
+    TableTextWalker(std::string_view text, std::string_view blanked)
+        : text_(text), blanked_(blanked) {}
+
+    // The table that starts at the current position: its text through one character past its
+    // last token (so that it ends with "0xff,"); moves past the separators after it.
+    std::string_view nextTable() {
+        const std::size_t start = position_;
+        const std::size_t end = std::min(text_.size(), tableEnd() + 2);
+        position_ = SkipSeparators(text_, end - std::min<std::size_t>(end, 1));
+        return text_.substr(start, end - std::min(start, end));
+    }
+    // Passes the table at the current position.
+    void skipTable() { nextTable(); }
+    std::size_t tableEnd() const { return FindTableEndBlanked(blanked_, position_); }
+    std::size_t position() const { return position_; }
+    void moveTo(std::size_t position) { position_ = std::min(position, text_.size()); }
+
+private:
+    std::string_view text_;
+    std::string_view blanked_;
+    std::size_t position_ = 0;
+};
+
+void recoverTableTexts(std::string_view text, std::string_view blanked,
+                       TimingTableDocument& document) {
+    TableTextWalker walker(text, blanked);
+    walker.skipTable(); // the configuration table
+    const std::size_t table1 = walker.position();
+    const std::size_t marker = findMarker(text, kStartOfSequence, table1);
+    const std::size_t table1End = std::min(text.size(), walker.tableEnd() + 2);
+    walker.skipTable();
+    if (marker != std::string_view::npos) {
+        const std::size_t start = std::min(table1End, marker + kStartOfSequence.size() + 2);
+        document.table(TableKind::SensorPowerControl).text =
+            std::string(text.substr(start, table1End - start));
+    }
+    document.table(TableKind::CommonHead).text = std::string(walker.nextTable());
+    document.table(TableKind::CommonTail).text = std::string(walker.nextTable());
+    const std::size_t endMarker = findMarker(text, kEndOfSequence, walker.position());
+    if (endMarker == std::string_view::npos)
+        return;
+    document.table(TableKind::PowerDownSequence).text =
+        std::string(text.substr(walker.position(), endMarker - walker.position())) +
+        std::string(kPowerDownTerminator);
+    walker.moveTo(endMarker);
+    walker.skipTable(); // the ASIC stop entries
+    for (std::size_t i = 0; i < 5; ++i)
+        walker.skipTable(); // the reserved tables and the backend info
+    struct Run {
+        TableKind kind;
+        std::size_t count;
+    };
+    const Run runs[] = {
+        {TableKind::Initial, document.initialTableCount},
+        {TableKind::FrameRate, document.frameRateTableCount},
+        {TableKind::Iq, document.backend == TimingBackend::Fixed583 ? document.iqTableCount : 0},
+    };
+    for (const Run& run : runs) {
+        for (std::size_t i = 0; i < std::min(run.count, kTablesPerKind); ++i)
+            document.table(run.kind, i).text = std::string(walker.nextTable());
+    }
+    if (findMarker(text, kInheritFromVga, walker.position()) != std::string_view::npos)
+        document.inheritFromVga = true;
+}
+
+} // namespace
+
+bool ReadTimingTableText(std::string_view text, DecodeMode mode, TimingTableDocument& document,
+                         MessageSink& sink) {
+    std::string blanked(text);
+    const bool commentsOk = BlankComments(blanked, kFileComments, sink);
+    const TextBytes converted = TokensToBytes(blanked);
+    if (!DecodeTimingTable(converted.bytes, StreamForm::Text, mode, document, sink))
+        return false;
+    if (mode == DecodeMode::Editor && commentsOk)
+        recoverTableTexts(text, blanked, document);
+    return true;
+}
+
+} // namespace tindrel

@@ -1,0 +1,225 @@
+#include "RecordingSink.h"
+#include "SampleDocument.h"
+#include "timing/CompositeFile.h"
+#include "timing/TimingCompiler.h"
+#include "timing/TimingFile.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace tindrel {
+namespace {
+
+using test::RecordingSink;
+
+const std::string kTerminator = "0xff, 0xff, 0xff, 0xff,";
+
+std::string header(const std::string& count, const std::vector<std::string>& firsts) {
+    std::string text = count + "\t\t\t\t// ubTableNum\r\n";
+    for (std::size_t i = 0; i < firsts.size(); ++i)
+        text += firsts[i] + "\t\t\t\t// ubTable" + std::to_string(i + 1) + "_Section_Offset\r\n";
+    return text + "\r\n" + kTerminator + "\r\n\r\n";
+}
+
+TEST(CompositeHeader, CountsAndFirstTableNumbers) {
+    struct Case {
+        std::string header;
+        int result;
+        std::size_t count;
+        std::size_t firstSize;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {header("0x01", {"0x01"}), 1, 1, 0, {}},
+        {header("0x02", {"0x01", "0x0e"}), 1, 2, 13, {}},
+        {header("0xg2", {"0x01"}), -1, 0, 0, {"HexCStringToDec failed, please check your data!"}},
+        {header("0x02", {"0x01", "0x1"}),
+         -1,
+         0,
+         0,
+         {"HexCStringToDec failed, please check your data!"}},
+        {header("0x00", {}), -1, 0, 0, {}},
+        {header("0x03", {"0x01", "0x02", "0x03"}), -1, 0, 0, {}},
+        {header("0x02", {"0x0e", "0x01"}), -1, 0, 0, {}}, // first numbers must grow
+        {"0x01 no terminator", -1, 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.header + "BODY";
+        CompositeTableSet set;
+        RecordingSink sink;
+        EXPECT_EQ(CompositeTableHeaderProcess(text, set, sink), c.result) << c.header;
+        EXPECT_EQ(sink.messages, c.messages);
+        if (c.result == 1) {
+            EXPECT_EQ(text, "\r\n\r\nBODY");
+            EXPECT_EQ(set.count, c.count);
+            EXPECT_EQ(set.firstTableNumber[0], 1u);
+            EXPECT_EQ(set.tableSize[0], c.firstSize);
+            EXPECT_TRUE(set.headerText.ends_with(kTerminator));
+        }
+    }
+}
+
+TEST(CompositePartition, SplitsBySizeInTerminators) {
+    const std::string first = "0x01, " + kTerminator + "0x02, " + kTerminator;
+    const std::string xu = "# XU Information\r\n0x01, 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, "
+                           "0x88, 0x99, 0xaa, 0xbb, 0xcc, 0xdd, 0xee, 0xff";
+    struct Case {
+        std::string body;
+        std::size_t count;
+        int result;
+        std::string table1, table2;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {first + "\r\n\r\nrest", 1, 1, first + "\r\n\r\nrest", "", {}},
+        {first + "\r\n\r\nrest", 2, 1, first, "\r\n\r\nrest", {}},
+        {"0x01, " + kTerminator + "\r\n", 2, -1, "", "", {"Table error!"}},
+        // an XU block before the next terminator stays with the first timing table
+        {first + "\r\n" + xu + ", 0x10\r\nsecond " + kTerminator,
+         2,
+         1,
+         first + xu.substr(0, xu.find("0xdd") + 5) + "\r\n",
+         " 0xee, 0xff, 0x10\r\nsecond " + kTerminator,
+         {}},
+        {first + "\r\n# XU Information\r\n0x01, 0x02\r\n",
+         2,
+         -1,
+         "",
+         "",
+         {"# XU Information data error!"}},
+        // an XU block after the next terminator belongs to the second timing table
+        {first + "0x03, " + kTerminator + xu, 2, 1, first, "0x03, " + kTerminator + xu, {}},
+    };
+    for (const Case& c : cases) {
+        CompositeTableSet set;
+        set.count = c.count;
+        set.tableSize = {2, 0};
+        RecordingSink sink;
+        EXPECT_EQ(CompositeTablePartitionProcess(c.body, set, sink), c.result);
+        EXPECT_EQ(sink.messages, c.messages);
+        if (c.result == 1) {
+            EXPECT_EQ(set.texts[0], c.table1);
+            EXPECT_EQ(set.texts[1], c.table2);
+        }
+    }
+}
+
+TEST(CompositeFile, HeaderLayout) {
+    CompositeTableSet set;
+    set.count = 2;
+    set.texts = {"A", "B"};
+    set.tableSize = {13, 15};
+    EXPECT_EQ(WriteCompositeFile(set), "0x02\t\t\t\t// ubTableNum\r\n"
+                                       "0x01\t\t\t\t// ubTable1_Section_Offset\r\n"
+                                       "0x0e\t\t\t\t// ubTable2_Section_Offset\r\n"
+                                       "\r\n0xff, 0xff, 0xff, 0xff,\r\n\r\n"
+                                       "A\r\n\r\nB\r\n\r\n");
+}
+
+class TimingFileTest : public ::testing::Test {
+protected:
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("tindrel-timing-" + std::to_string(::getpid()) + "-" +
+                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    void SetUp() override { std::filesystem::create_directories(dir); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    static RomVersion rom(const char* tag) {
+        RomVersion version;
+        for (std::size_t i = 0; i < 4; ++i)
+            version.bytes[i] = static_cast<std::uint8_t>(tag[i]);
+        version.bytes[5] = 1;
+        return version;
+    }
+    static std::string read(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+TEST_F(TimingFileTest, SaveAllAndLoadASingleTimingTable) {
+    TimingTableDocument document = test::BuildSampleDocument(TimingBackend::Fixed694);
+    DocumentSubEditors editors(document);
+    RecordingSink sink;
+    const auto path = dir / "table.txt";
+    ASSERT_TRUE(SaveAllTimingTables(path, rom("694R"), document, editors, sink));
+    EXPECT_EQ(sink.messages, std::vector<std::string>{"Save to File OK !!"});
+    EXPECT_EQ(document.speed(Speed::High).formatCount, 0); // cleared after saving
+    const std::string text = read(path);
+    EXPECT_EQ(text, document.composite.texts[0]);
+
+    TimingTableDocument loaded(TimingBackend::Fixed694);
+    sink.messages.clear();
+    ASSERT_TRUE(LoadTimingTableFile(path, rom("694R"), loaded, sink));
+    EXPECT_EQ(sink.messages, std::vector<std::string>{"Load File OK !!"});
+    EXPECT_EQ(loaded.speed(Speed::High).formatCount, 2);
+    EXPECT_EQ(loaded.composite.count, 1u);
+}
+
+TEST_F(TimingFileTest, SaveAllStopsWhenTheCompileIsStopped) {
+    TimingTableDocument document = test::BuildSampleDocument(TimingBackend::Fixed694);
+    document.speed(Speed::Full).formatCount = 0;
+    DocumentSubEditors editors(document);
+    RecordingSink sink;
+    const auto path = dir / "table.txt";
+    EXPECT_FALSE(SaveAllTimingTables(path, rom("694R"), document, editors, sink));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(document.speed(Speed::High).formatCount, 2);
+}
+
+TEST_F(TimingFileTest, CompositeFileWithTwoTimingTables) {
+    TimingTableDocument document = test::BuildSampleDocument(TimingBackend::Fixed471);
+    DocumentSubEditors editors(document);
+    RecordingSink sink;
+    ASSERT_TRUE(CompileTimingTable(document, editors, sink));
+    const std::string first = document.composite.texts[0];
+    document.config(1).pck = 12345;
+    document.composite.count = 2;
+    document.composite.current = 1;
+    const auto path = dir / "composite.txt";
+    ASSERT_TRUE(SaveAllTimingTables(path, rom("471R"), document, editors, sink));
+    EXPECT_TRUE(sink.messages.empty());
+    const std::string text = read(path);
+    EXPECT_TRUE(text.starts_with("0x02\t\t\t\t// ubTableNum\r\n0x01\t\t\t\t// "
+                                 "ubTable1_Section_Offset\r\n0x0e\t\t\t\t// "
+                                 "ubTable2_Section_Offset\r\n"));
+
+    TimingTableDocument loaded(TimingBackend::Fixed471);
+    ASSERT_TRUE(LoadTimingTableFile(path, rom("471r"), loaded, sink));
+    EXPECT_EQ(loaded.composite.count, 2u);
+    // The header ends at its terminator, so the line breaks after it open the first text; the
+    // split ends the first text at its last terminator, its final line break going with the
+    // second.
+    ASSERT_TRUE(first.ends_with("\r\n"));
+    EXPECT_EQ(loaded.composite.texts[0], "\r\n\r\n" + first.substr(0, first.size() - 2));
+    EXPECT_TRUE(loaded.composite.texts[1].starts_with("\r\n\r\n\r\n0x00, "));
+    EXPECT_EQ(loaded.config(1).pck, 48000001u);
+
+    // Selecting the second table compiles the first back into its slot and reads the second.
+    DocumentSubEditors loadedEditors(loaded);
+    sink.messages.clear();
+    ASSERT_TRUE(SelectTimingTable(1, loaded, loadedEditors, sink));
+    EXPECT_EQ(sink.messages, std::vector<std::string>{"Load File OK !!"});
+    EXPECT_EQ(loaded.config(1).pck, 12345u);
+    EXPECT_EQ(loaded.composite.texts[0], first);
+    EXPECT_EQ(loaded.composite.current, 1u);
+}
+
+TEST_F(TimingFileTest, LoadFailures) {
+    RecordingSink sink;
+    TimingTableDocument document(TimingBackend::Fixed471);
+    EXPECT_FALSE(LoadTimingTableFile(dir / "missing.txt", rom("471R"), document, sink));
+    std::ofstream(dir / "bad.txt", std::ios::binary) << header("0x02", {"0x01", "0x05"}) + "0x01";
+    EXPECT_FALSE(LoadTimingTableFile(dir / "bad.txt", rom("471R"), document, sink));
+    std::ofstream(dir / "nohex.txt", std::ios::binary) << header("0xzz", {"0x01"});
+    EXPECT_FALSE(LoadTimingTableFile(dir / "nohex.txt", rom("471R"), document, sink));
+    EXPECT_EQ(sink.messages,
+              (std::vector<std::string>{"Load File Failed !!", "Table error!",
+                                        "CompositeTablePartitionProcess error!",
+                                        "HexCStringToDec failed, please check your data!",
+                                        "CompositeTableHeaderProcess error!"}));
+}
+
+} // namespace
+} // namespace tindrel
