@@ -129,11 +129,12 @@ TEST_F(AioPlacementTest, CompactSerialFlashPutsTheRecordsAtTheirAddresses) {
         EXPECT_TRUE(
             std::equal(aio().begin() + 0x5500, aio().begin() + 0x5520, block().begin() + 68));
         EXPECT_EQ(aio()[0x5520], 0x55);
-        if (video)
+        if (video) {
             EXPECT_TRUE(
                 std::equal(aio().begin() + 0x1000, aio().begin() + 0x1076, block().begin() + 100));
-        else
+        } else {
             EXPECT_EQ(aio()[0x1000], 0x55);
+        }
     }
     EXPECT_TRUE(sink.messages.empty());
 }

@@ -1,0 +1,161 @@
+#include "sources/RomCodeFile.h"
+
+#include "params/FakeCamera.h"
+#include "params/TempFolder.h"
+#include "support/RecordingSink.h"
+
+#include <gtest/gtest.h>
+
+namespace tindrel {
+namespace {
+
+using ::testing::NiceMock;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes pattern(std::size_t size) {
+    Bytes bytes(size);
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<std::uint8_t>(i % 200);
+    return bytes;
+}
+
+bool filledWith(std::span<const std::uint8_t> bytes, std::uint8_t value) {
+    return std::all_of(bytes.begin(), bytes.end(), [value](auto b) { return b == value; });
+}
+
+class RomCodeFileTest : public ::testing::Test {
+protected:
+    std::span<std::uint8_t> rom() { return image->section(SectionId::RomCode).bytes(); }
+
+    NiceMock<test::FakeCamera> camera;
+    test::RecordingSink sink;
+    std::unique_ptr<BurnImage> image = BurnImage::Create(sink);
+    test::TempFolder folder;
+};
+
+TEST_F(RomCodeFileTest, CodeBehindTheBypassIsCutToTheBackendMaximum) {
+    struct Case {
+        BackendClass backend;
+        std::size_t kept;
+    };
+    const Case cases[] = {
+        {BackendClass::Fixed471, 0x4800},  {BackendClass::Fixed694, 0x4800},
+        {BackendClass::Fixed583, 0x6000},  {BackendClass::Fixed2048, 0x7800},
+        {BackendClass::CompactAe, 0x9000}, {BackendClass::CompactVideo, 0x9000},
+    };
+    const Bytes content = pattern(0x10000);
+    const auto file = folder.write("code.bin", content);
+    camera.bypass = 0x100;
+    for (const auto& c : cases) {
+        std::fill(rom().begin(), rom().end(), 0xEE);
+        image->RomCodeFromFile = false;
+        ASSERT_EQ(LoadRomCodeFile(file, camera, c.backend, *image), RomCodeLoad::Loaded);
+        EXPECT_TRUE(image->RomCodeFromFile);
+        EXPECT_TRUE(std::equal(rom().begin(), rom().begin() + c.kept, content.begin() + 0x100));
+        EXPECT_TRUE(filledWith(rom().subspan(c.kept), 0xFF)) << BackendName(c.backend);
+    }
+}
+
+TEST_F(RomCodeFileTest, BypassLengthBoundaries) {
+    camera.bypass = 0x40;
+    std::fill(rom().begin(), rom().end(), 0xEE);
+    const auto tooShort = folder.write("short.bin", pattern(0x3F));
+    EXPECT_EQ(LoadRomCodeFile(tooShort, camera, BackendClass::Fixed694, *image),
+              RomCodeLoad::TooShort);
+    EXPECT_FALSE(image->RomCodeFromFile);
+    EXPECT_TRUE(filledWith(rom(), 0xEE));
+
+    const auto exact = folder.write("exact.bin", pattern(0x40));
+    EXPECT_EQ(LoadRomCodeFile(exact, camera, BackendClass::Fixed694, *image), RomCodeLoad::Loaded);
+    EXPECT_TRUE(image->RomCodeFromFile);
+    EXPECT_TRUE(filledWith(rom(), 0xFF));
+}
+
+TEST_F(RomCodeFileTest, MissingFileKeepsTheSectionAndFailedBypassIsReported) {
+    std::fill(rom().begin(), rom().end(), 0xEE);
+    image->RomCodeFromFile = true;
+    EXPECT_EQ(LoadRomCodeFile(folder.path() / "gone.bin", camera, BackendClass::Fixed694, *image),
+              RomCodeLoad::Skipped);
+    EXPECT_TRUE(image->RomCodeFromFile);
+    EXPECT_TRUE(filledWith(rom(), 0xEE));
+    camera.bypassWorks = false;
+    EXPECT_EQ(
+        LoadRomCodeFile(folder.write("c.bin", pattern(10)), camera, BackendClass::Fixed694, *image),
+        RomCodeLoad::BypassLengthFailed);
+    EXPECT_TRUE(filledWith(rom(), 0xEE));
+}
+
+class PickRomCodeFileTest : public RomCodeFileTest {
+protected:
+    SourcePick pick(std::optional<std::filesystem::path> chosen) {
+        const auto result = PickRomCodeFile(
+            camera, sink, [&] { return chosen; }, *image);
+        EXPECT_EQ(camera.opens, camera.closes);
+        return result;
+    }
+};
+
+TEST_F(PickRomCodeFileTest, CancelForgetsTheCode) {
+    std::fill(rom().begin(), rom().end(), 0xEE);
+    image->RomCodeFromFile = true;
+    const auto result = pick(std::nullopt);
+    EXPECT_EQ(result.radio, SourceRadio::Flash);
+    EXPECT_EQ(result.editText, std::string());
+    EXPECT_TRUE(result.focusFlash);
+    EXPECT_FALSE(image->RomCodeFromFile);
+    EXPECT_TRUE(filledWith(rom(), 0xFF));
+    EXPECT_EQ(camera.opens, 0);
+}
+
+TEST_F(PickRomCodeFileTest, FileIsCheckedAgainstTheBypassLength) {
+    camera.bypass = 0x20;
+    struct Case {
+        std::size_t size;
+        SourceRadio radio;
+        const char* error;
+    };
+    const Case cases[] = {
+        {0x1F, SourceRadio::Flash, "Incorrect Source File"},
+        {0x20, SourceRadio::File, ""},
+        {0x21, SourceRadio::File, ""},
+    };
+    for (const auto& c : cases) {
+        std::fill(rom().begin(), rom().end(), 0xEE);
+        const auto file = folder.write("rom.bin", pattern(c.size));
+        const auto result = pick(file);
+        EXPECT_EQ(result.radio, c.radio) << c.size;
+        EXPECT_EQ(result.errorMessage, c.error);
+        EXPECT_EQ(result.editText, file.string());
+        EXPECT_FALSE(result.focusFlash);
+        EXPECT_TRUE(filledWith(rom(), 0xEE)); // the run loads the code, not the pick
+    }
+    EXPECT_TRUE(sink.messages.empty());
+}
+
+TEST_F(PickRomCodeFileTest, ConnectionAndBypassFailuresSelectFlash) {
+    const auto file = folder.write("rom.bin", pattern(0x100));
+    struct Case {
+        int openResult;
+        bool bypassWorks;
+        const char* message;
+        bool keepsPath;
+    };
+    const Case cases[] = {
+        {-1, true, "No Device!", true},
+        {-2, true, "Unknown Backend!", true},
+        {0, true, "Camera Init Failed!", false},
+        {1, false, "Request to Driver Failed!", true},
+    };
+    for (const auto& c : cases) {
+        sink.messages.clear();
+        camera.openResult = c.openResult;
+        camera.bypassWorks = c.bypassWorks;
+        const auto result = pick(file);
+        EXPECT_EQ(result.radio, SourceRadio::Flash);
+        EXPECT_EQ(result.editText, c.keepsPath ? file.string() : std::string());
+        EXPECT_EQ(sink.messages, std::vector<std::string>{c.message});
+    }
+}
+
+} // namespace
+} // namespace tindrel
