@@ -423,7 +423,7 @@ bool Decoder::run(std::span<const std::uint8_t> table0, const StreamTables* dire
             readCommandTables(0, directory);
     }
     if (!backendInfoOk && mode_ == DecodeMode::BurnEngine) {
-        doc_.NewDocument();
+        doc_.ClearAsNew();
         return false;
     }
     return true;

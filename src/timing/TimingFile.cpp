@@ -83,7 +83,7 @@ bool SaveAllTimingTables(const std::filesystem::path& path, const RomVersion& de
     } else {
         writeFile(path, WriteCompositeFile(document.composite));
     }
-    document.NewDocument();
+    document.ClearAsNew();
     return true;
 }
 

@@ -129,6 +129,14 @@ void TimingTableDocument::NewDocument() {
     LoadDefaults();
 }
 
+void TimingTableDocument::ClearAsNew() {
+    NewDocument();
+    configCount = 0;
+    initialTableCount = 0;
+    frameRateTableCount = 0;
+    iqTableCount = 0;
+}
+
 std::span<FrameRateEntry> TimingTableDocument::frameRateSlots(Speed s, std::size_t position,
                                                               std::size_t resolution) {
     return std::span(frameRateStorage_)

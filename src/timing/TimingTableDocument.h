@@ -184,6 +184,8 @@ public:
     void Reset();
     void LoadDefaults();
     void NewDocument();
+    // The editor's "New": a new document with empty config and table lists.
+    void ClearAsNew();
 
     // Config n (1..256).
     ConfigRecord& config(std::size_t number) { return configs_.at(number - 1); }

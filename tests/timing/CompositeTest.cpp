@@ -146,6 +146,7 @@ TEST_F(TimingFileTest, SaveAllAndLoadASingleTimingTable) {
     ASSERT_TRUE(SaveAllTimingTables(path, rom("694R"), document, editors, sink));
     EXPECT_EQ(sink.messages, std::vector<std::string>{"Save to File OK !!"});
     EXPECT_EQ(document.speed(Speed::High).formatCount, 0); // cleared after saving
+    EXPECT_EQ(document.configCount, 0u);
     const std::string text = read(path);
     EXPECT_EQ(text, document.composite.texts[0]);
 

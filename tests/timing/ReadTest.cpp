@@ -213,7 +213,10 @@ TEST(ReadTimingTableText, BackendInfoMessagesInBothModes) {
                           mode == DecodeMode::Editor ? table : "");
                 EXPECT_EQ(document.asicResetRequested, expected != nullptr);
             } else {
-                EXPECT_EQ(document.speed(Speed::High).formatCount, 0); // cleared as by New
+                // cleared as by New
+                EXPECT_EQ(document.speed(Speed::High).formatCount, 0);
+                EXPECT_EQ(document.configCount, 0u);
+                EXPECT_EQ(document.initialTableCount, 0u);
             }
         }
     }
