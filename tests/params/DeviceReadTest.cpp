@@ -1,16 +1,15 @@
 #include "params/DeviceRead.h"
 
+#include "device/sim/SimulatedCamera.h"
 #include "params/CompactBlock.h"
-#include "params/FakeCamera.h"
 #include "support/RecordingSink.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace tindrel {
 namespace {
 
-using ::testing::NiceMock;
-using Request = test::FakeCamera::Request;
 using Bytes = std::vector<std::uint8_t>;
 
 const RomVersionBytes kCompactAe{'6', '9', '4', 'R', '0', 2, 0, 0};
@@ -20,6 +19,16 @@ const RomVersionBytes kFixed583{'5', '8', '3', 'R', '0', 1, 0x30, 5};
 const RomVersionBytes kFixed471{'4', '7', '1', 'R', '0', 0, 0, 0};
 const RomVersionBytes kFixed2048{'2', '3', '2', 'R', '0', 1, 0, 0};
 const RomVersionBytes kTag745{'7', '4', '5', 'r', 'X', 1, 0, 0};
+
+// BP0 and BP1 set: the state a lifted protection must come back to.
+constexpr std::uint8_t kProtectedStatus = 0x0C;
+
+struct Read {
+    std::int64_t code;
+    std::int64_t address;
+    std::int64_t length;
+    bool operator==(const Read&) const = default;
+};
 
 void put(Bytes& memory, std::size_t address, const Bytes& data) {
     std::copy(data.begin(), data.end(), memory.begin() + static_cast<std::ptrdiff_t>(address));
@@ -32,24 +41,50 @@ Bytes pattern(std::size_t size, std::uint8_t seed) {
     return bytes;
 }
 
-Bytes concat(Bytes a, const Bytes& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 class DeviceReadTest : public ::testing::Test {
 protected:
+    DeviceReadTest() {
+        profile.flashStatus = kProtectedStatus;
+        profile.eepromSize = 1024;
+        images = BlankImages(profile);
+    }
     bool read(const RomVersionBytes& rom, int flashType = 0) {
-        camera.rom = rom;
-        DeviceConnection connection(camera, sink, InitFailureText::Capitalised);
+        profile.romVersion = rom;
+        camera = std::make_unique<SimulatedCamera>(profile, images);
+        DeviceConnection connection(*camera, sink, InitFailureText::Capitalised);
         EXPECT_EQ(connection.open(), OpenStatus::Open);
         const bool ok = ReadParametersFromDevice(connection, flashType, block, state, sink);
         closedByRead = !connection.isOpen();
         return ok;
     }
+    std::vector<Read> reads() const {
+        std::vector<Read> result;
+        for (const auto& call : camera->calls()) {
+            if (call.function == "ReqToDriver")
+                result.push_back({call.arguments[0], call.arguments[1], call.arguments[2]});
+        }
+        return result;
+    }
+    std::vector<LibraryCall> callsOf(const std::string& function) const {
+        std::vector<LibraryCall> result;
+        std::copy_if(camera->calls().begin(), camera->calls().end(), std::back_inserter(result),
+                     [&](const LibraryCall& c) { return c.function == function; });
+        return result;
+    }
+    // Lifted once with the word 0xFFFF and byte 0, restored once, status back as it was.
+    void expectProtectionRestored() {
+        const auto calls = callsOf("SetWriteProtect");
+        ASSERT_EQ(calls.size(), 2u);
+        EXPECT_EQ(calls[0].arguments, (std::vector<std::int64_t>{0, 0xFFFF, 0}));
+        EXPECT_EQ(calls[1].arguments[0], 1);
+        EXPECT_EQ(camera->flashStatus(), kProtectedStatus);
+        EXPECT_FALSE(camera->isOpen());
+    }
     Bytes blockStart(std::size_t n) const { return Bytes(block.begin(), block.begin() + n); }
 
-    NiceMock<test::FakeCamera> camera;
+    CameraProfile profile;
+    CameraImages images;
+    std::unique_ptr<SimulatedCamera> camera;
     test::RecordingSink sink;
     Bytes block = Bytes(kParameterBlockSize, 0xFF);
     ParameterState state;
@@ -59,7 +94,7 @@ protected:
 TEST_F(DeviceReadTest, FixedLayoutsReadTheirSerialFlashAddresses) {
     struct Case {
         RomVersionBytes rom;
-        std::vector<Request> requests;
+        std::vector<Read> reads;
     };
     const Case cases[] = {
         {kFixed694, {{7, 0xC000, 0xF00}}},
@@ -68,23 +103,23 @@ TEST_F(DeviceReadTest, FixedLayoutsReadTheirSerialFlashAddresses) {
         {kFixed2048, {{7, 0x8000, 0x400}, {7, 0x8400, 0x400}}},
         {kTag745, {{7, 0x8000, 0x400}, {7, 0xE000, 0x400}}},
     };
+    images.flash = pattern(0x10000, 0x11);
     for (const auto& c : cases) {
-        camera.requests.clear();
-        camera.flash = pattern(0x10000, 0x11);
         block.assign(kParameterBlockSize, 0xFF);
         state = ParameterState{};
         ASSERT_TRUE(read(c.rom));
-        EXPECT_EQ(camera.requests, c.requests);
+        EXPECT_EQ(reads(), c.reads);
         std::size_t offset = 0;
-        for (const auto& r : c.requests) {
-            EXPECT_TRUE(std::equal(block.begin() + offset, block.begin() + offset + r.length,
-                                   camera.flash.begin() + r.address));
-            offset += r.length;
+        for (const auto& r : c.reads) {
+            const auto length = static_cast<std::size_t>(r.length);
+            EXPECT_TRUE(std::equal(block.begin() + offset, block.begin() + offset + length,
+                                   images.flash.begin() + r.address));
+            offset += length;
         }
         EXPECT_TRUE(
             std::all_of(block.begin() + offset, block.end(), [](auto b) { return b == 0xFF; }));
         EXPECT_TRUE(state.ParametersLoaded);
-        EXPECT_TRUE(camera.protectCalls.empty());
+        EXPECT_TRUE(callsOf("SetWriteProtect").empty());
     }
     EXPECT_TRUE(sink.messages.empty());
 }
@@ -92,17 +127,17 @@ TEST_F(DeviceReadTest, FixedLayoutsReadTheirSerialFlashAddresses) {
 TEST_F(DeviceReadTest, CompactEepromChainReadsEveryByteOnceUnderLiftedProtection) {
     const Bytes base =
         test::CompactBase("694", {0x12, 10, 4, 6}, 0x08 | test::kFirstAe | test::kSecondAe, true);
-    camera.kind = 2;
-    put(camera.eeprom, 0, base);
+    profile.memory = MemoryKind::Eeprom;
+    put(images.eeprom, 0, base);
     ASSERT_TRUE(read(kCompactAe));
     EXPECT_EQ(blockStart(base.size()), base);
     EXPECT_EQ(state.ParameterLength, static_cast<int>(base.size()));
     EXPECT_EQ(state.EepromCapacity, 8 * 64);
     EXPECT_TRUE(state.ParametersLoaded);
-    EXPECT_TRUE(camera.protectionRestored());
-    const std::size_t end = 0x15 + 0x12 + 10 + 4 + 6;
-    const std::size_t ae = end + 7;
-    const std::vector<Request> expected{
+    expectProtectionRestored();
+    const std::int64_t end = 0x15 + 0x12 + 10 + 4 + 6;
+    const std::int64_t ae = end + 7;
+    const std::vector<Read> expected{
         {13, 0, 0x16},
         {13, 0x16, 0x12}, // the first string's length decides the second read
         {13, 0x16 + 0x12, 10},
@@ -112,28 +147,27 @@ TEST_F(DeviceReadTest, CompactEepromChainReadsEveryByteOnceUnderLiftedProtection
         {13, ae, 10},     // length byte, record, next length byte
         {13, ae + 9, 21}, // the second record
     };
-    EXPECT_EQ(camera.requests, expected);
+    EXPECT_EQ(reads(), expected);
     EXPECT_TRUE(sink.messages.empty());
 }
 
 TEST_F(DeviceReadTest, AbsentAeRecordsBecomePlaceholderBytes) {
+    profile.memory = MemoryKind::Eeprom;
     struct Case {
         std::uint8_t flags;
         std::size_t placeholders;
-        std::size_t recordBytes;
     };
-    for (const Case c : {Case{0x00, 2, 0}, Case{test::kFirstAe, 1, 9}}) {
-        Bytes base = test::CompactBase("694", {4, 4, 4, 4}, 0x02 | c.flags, true);
-        const std::size_t ae = base.size() - c.placeholders - c.recordBytes;
+    for (const Case c : {Case{0x00, 2}, Case{test::kFirstAe, 1}}) {
+        const Bytes base = test::CompactBase("694", {4, 4, 4, 4}, 0x02 | c.flags, true);
+        // The device holds something else where the placeholders go.
         Bytes onDevice = base;
         std::fill(onDevice.end() - static_cast<std::ptrdiff_t>(c.placeholders), onDevice.end(),
                   0x77);
-        camera.kind = 2;
-        camera.eeprom.assign(1024, 0x77);
-        put(camera.eeprom, 0, onDevice);
+        std::fill(images.eeprom.begin(), images.eeprom.end(), 0x77);
+        put(images.eeprom, 0, onDevice);
         block.assign(kParameterBlockSize, 0xFF);
         ASSERT_TRUE(read(kCompactAe));
-        EXPECT_EQ(state.ParameterLength, static_cast<int>(ae + c.recordBytes + c.placeholders));
+        EXPECT_EQ(state.ParameterLength, static_cast<int>(base.size()));
         EXPECT_EQ(blockStart(base.size()), base) << int{c.flags};
     }
 }
@@ -141,99 +175,104 @@ TEST_F(DeviceReadTest, AbsentAeRecordsBecomePlaceholderBytes) {
 TEST_F(DeviceReadTest, CompactSerialFlashAddsTheRecordsBehindTheBasePart) {
     const Bytes base = test::CompactBase("xyz", {4, 10, 10, 10}, 0x00, false);
     const Bytes tail = test::CompactTail(6, true);
-    camera.kind = 1;
-    put(camera.flash, 0, base);
-    put(camera.flash, 0x5100, Bytes(tail.begin(), tail.begin() + 6));
-    put(camera.flash, 0x5500, Bytes(tail.begin() + 6, tail.begin() + 38));
-    put(camera.flash, 0x1000, Bytes(tail.begin() + 38, tail.end()));
+    put(images.flash, 0, base);
+    put(images.flash, 0x5100, Bytes(tail.begin(), tail.begin() + 6));
+    put(images.flash, 0x5500, Bytes(tail.begin() + 6, tail.begin() + 38));
+    put(images.flash, 0x1000, Bytes(tail.begin() + 38, tail.end()));
     ASSERT_TRUE(read(kCompactVideo)); // no marker test on serial flash
-    EXPECT_EQ(blockStart(base.size() + tail.size()), concat(base, tail));
+    Bytes expected = base;
+    expected.insert(expected.end(), tail.begin(), tail.end());
+    EXPECT_EQ(blockStart(expected.size()), expected);
     EXPECT_EQ(state.ParameterLength, 62);
     EXPECT_EQ(state.EepromCapacity, 0);
-    EXPECT_TRUE(camera.protectCalls.empty());
-    const std::vector<Request> last{
-        {7, 0x5100, 1}, {7, 0x5101, 5}, {7, 0x5500, 32}, {7, 0x1000, 118}};
-    EXPECT_TRUE(std::equal(last.begin(), last.end(), camera.requests.end() - 4));
+    EXPECT_TRUE(callsOf("SetWriteProtect").empty());
+    const std::vector<Read> last{{7, 0x5100, 1}, {7, 0x5101, 5}, {7, 0x5500, 32}, {7, 0x1000, 118}};
+    const auto all = reads();
+    EXPECT_TRUE(std::equal(last.begin(), last.end(), all.end() - 4));
 }
 
 TEST_F(DeviceReadTest, EepromWithoutItsMarkerIsRefused) {
-    camera.kind = 2;
-    put(camera.eeprom, 0, test::CompactBase("694", {4, 4, 4, 4}, 0x02, false));
+    profile.memory = MemoryKind::Eeprom;
+    put(images.eeprom, 0, test::CompactBase("694", {4, 4, 4, 4}, 0x02, false));
     EXPECT_FALSE(read(kCompactVideo));
     EXPECT_EQ(sink.messages,
               std::vector<std::string>{"Parameter is invalid! Please burn parameter file!"});
     EXPECT_TRUE(closedByRead);
-    EXPECT_TRUE(camera.protectionRestored());
-    EXPECT_EQ(camera.requests.size(), 1u);
+    expectProtectionRestored();
+    EXPECT_EQ(reads().size(), 1u);
     EXPECT_FALSE(state.ParametersLoaded);
 }
 
 TEST_F(DeviceReadTest, FailingReadAnywhereInTheChainRestoresTheProtection) {
     const Bytes base =
         test::CompactBase("694", {4, 6, 8, 10}, 0x03 | test::kFirstAe | test::kSecondAe, true);
-    for (int failing = 1; failing <= 8; ++failing) {
-        NiceMock<test::FakeCamera> device;
-        device.rom = kCompactAe;
-        device.kind = 2;
-        device.failingRead = failing;
-        put(device.eeprom, 0, base);
-        test::RecordingSink messages;
-        ParameterState fresh;
-        DeviceConnection connection(device, messages, InitFailureText::Capitalised);
-        ASSERT_EQ(connection.open(), OpenStatus::Open);
-        EXPECT_FALSE(ReadParametersFromDevice(connection, 0, block, fresh, messages));
-        EXPECT_EQ(messages.messages, std::vector<std::string>{"Request to Driver Failed!"});
-        EXPECT_EQ(static_cast<int>(device.requests.size()), failing);
-        EXPECT_TRUE(device.protectionRestored()) << failing;
-        EXPECT_FALSE(connection.isOpen());
-        EXPECT_EQ(device.closes, 1);
-        EXPECT_FALSE(fresh.ParametersLoaded);
-        EXPECT_EQ(fresh.ParameterLength, 0);
+    profile.memory = MemoryKind::Eeprom;
+    put(images.eeprom, 0, base);
+    ASSERT_TRUE(read(kCompactAe));
+    const auto chain = reads();
+    ASSERT_EQ(chain.size(), 8u);
+    for (std::size_t failing = 0; failing < chain.size(); ++failing) {
+        // A fault on the last byte of a read fails that read and no earlier one.
+        profile.faults = {
+            {FaultKind::ReadAt,
+             static_cast<std::uint32_t>(chain[failing].address + chain[failing].length - 1)}};
+        sink.messages.clear();
+        state = ParameterState{};
+        EXPECT_FALSE(read(kCompactAe));
+        EXPECT_EQ(sink.messages, std::vector<std::string>{"Request to Driver Failed!"});
+        EXPECT_EQ(reads().size(), failing + 1);
+        expectProtectionRestored();
+        EXPECT_TRUE(closedByRead);
+        EXPECT_FALSE(state.ParametersLoaded);
+        EXPECT_EQ(state.ParameterLength, 0);
     }
 }
 
 TEST_F(DeviceReadTest, FailingFixedReadKeepsWhatWasRead) {
-    camera.flash = pattern(0x10000, 3);
-    camera.failingRead = 2;
+    images.flash = pattern(0x10000, 3);
+    profile.faults = {{FaultKind::ReadAt, 0x8400}};
     EXPECT_FALSE(read(kFixed2048));
     EXPECT_EQ(sink.messages, std::vector<std::string>{"Request to Driver Failed!"});
     EXPECT_TRUE(closedByRead);
-    EXPECT_TRUE(std::equal(block.begin(), block.begin() + 0x400, camera.flash.begin() + 0x8000));
+    EXPECT_TRUE(std::equal(block.begin(), block.begin() + 0x400, images.flash.begin() + 0x8000));
     EXPECT_EQ(block[0x400], 0xFF);
 }
 
 TEST_F(DeviceReadTest, ApplicationRecordOfLengthZeroIsRefused) {
-    camera.kind = 1;
-    put(camera.flash, 0, test::CompactBase("694", {4, 4, 4, 4}, 0x00, true));
-    camera.flash[0x5100] = 0;
+    put(images.flash, 0, test::CompactBase("694", {4, 4, 4, 4}, 0x00, true));
+    images.flash[0x5100] = 0;
     EXPECT_FALSE(read(kCompactAe));
     EXPECT_EQ(sink.messages,
               std::vector<std::string>{"Parameter is invalid! Please burn parameter file!"});
-    EXPECT_EQ(camera.requests.back(), (Request{7, 0x5100, 1}));
+    EXPECT_EQ(reads().back(), (Read{7, 0x5100, 1}));
 }
 
 TEST_F(DeviceReadTest, ProbeFailureReadsNothing) {
-    camera.probeWorks = false;
+    profile.faults = {{FaultKind::Probe, 0}};
     EXPECT_FALSE(read(kCompactAe));
     EXPECT_EQ(sink.messages, std::vector<std::string>{"ProbeMem Failed!"});
     EXPECT_TRUE(closedByRead);
-    EXPECT_TRUE(camera.requests.empty());
-    EXPECT_TRUE(camera.protectCalls.empty());
+    EXPECT_TRUE(reads().empty());
+    EXPECT_TRUE(callsOf("SetWriteProtect").empty());
 }
 
 TEST_F(DeviceReadTest, NoStorageReadsNothing) {
-    camera.kind = 0;
+    profile.memory = MemoryKind::None;
     EXPECT_TRUE(read(kCompactVideo));
-    EXPECT_TRUE(camera.requests.empty());
-    EXPECT_TRUE(camera.protectCalls.empty());
+    EXPECT_TRUE(reads().empty());
+    EXPECT_TRUE(callsOf("SetWriteProtect").empty());
 }
 
 TEST_F(DeviceReadTest, FlashTypeIsHandedOnOnlyForSstAndPmc) {
-    EXPECT_CALL(camera, SetFlashType(3));
-    EXPECT_CALL(camera, SetFlashType(8));
-    ASSERT_TRUE(read(kFixed694, 3));
-    ASSERT_TRUE(read(kFixed694, 8));
-    ASSERT_TRUE(read(kFixed694, 0));
+    for (const int type : {3, 8, 0}) {
+        ASSERT_TRUE(read(kFixed694, type));
+        const auto calls = callsOf("SetFlashType");
+        if (type == 0) {
+            EXPECT_TRUE(calls.empty());
+        } else {
+            EXPECT_EQ(calls, (std::vector<LibraryCall>{{"SetFlashType", {type}}}));
+        }
+    }
 }
 
 } // namespace
