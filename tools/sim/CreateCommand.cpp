@@ -115,7 +115,9 @@ int RunCreate(const std::vector<std::string>& args, const SimContext& context, s
 
     // Build the camera beside its place and move it in with one rename, so that a failure leaves
     // no half-made camera behind.
-    auto building = folder.parent_path() / ("." + folder.filename().string() + ".creating");
+    auto hidden = folder.filename().string();
+    hidden.insert(0, ".");
+    auto building = folder.parent_path() / (hidden + ".creating");
     std::filesystem::create_directories(folder.parent_path());
     std::filesystem::remove_all(building);
     std::filesystem::create_directory(building);

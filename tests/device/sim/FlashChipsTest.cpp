@@ -1,9 +1,10 @@
 #include "device/sim/FlashChips.h"
 
-#include "device/sim/FlashToolDriver.h"
 #include "device/sim/SimTestSupport.h"
+#include "tools/IdentifyFlash.h"
 
 #include <algorithm>
+#include <array>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
@@ -12,22 +13,20 @@
 namespace tindrel {
 namespace {
 
-using test::FlashToolDriver;
-
 TEST(FlashChipTable, NamesAreUniqueAndCoverEveryModelName) {
     std::set<std::string_view> names;
     for (const auto& chip : FlashChips())
         EXPECT_TRUE(names.insert(chip.name).second) << "twice: " << chip.name;
-    for (auto name : test::ModelNames())
-        EXPECT_NE(FindFlashChip(name), nullptr) << "missing: " << name;
-    EXPECT_EQ(names.size(), test::ModelNames().size());
+    for (const auto& model : FlashModelNames())
+        EXPECT_NE(FindFlashChip(model.name), nullptr) << "missing: " << model.name;
+    EXPECT_EQ(names.size(), FlashModelNames().size());
 }
 
 TEST(FlashChipTable, AnswersFitTheirCommandAndNoTwoPartsAnswerAlike) {
     const std::map<std::uint8_t, std::size_t> answerLength{
         {0x9F, 3}, {0x15, 2}, {0xD7, 2}, {0x90, 2}, {0xAB, 2}};
     const std::set<std::uint8_t> eraseCommands{0x00, 0x60, 0xC7, 0x62};
-    std::set<std::vector<std::uint8_t>> answers;
+    std::set<std::array<std::uint8_t, 6>> answers; // command, length, answer
     for (const auto& chip : FlashChips()) {
         SCOPED_TRACE(std::string(chip.name));
         auto answer = chip.answer();
@@ -38,8 +37,8 @@ TEST(FlashChipTable, AnswersFitTheirCommandAndNoTwoPartsAnswerAlike) {
             bool continuation = chip.idCommand == 0x9F && answer.front() == 0x7F;
             EXPECT_EQ(answer.size(), answerLength.at(chip.idCommand) + (continuation ? 1 : 0));
         }
-        std::vector<std::uint8_t> key{chip.idCommand};
-        key.insert(key.end(), answer.begin(), answer.end());
+        std::array<std::uint8_t, 6> key{chip.idCommand, chip.idLength};
+        std::copy(chip.idAnswer.begin(), chip.idAnswer.end(), key.begin() + 2);
         EXPECT_TRUE(answers.insert(key).second) << "same answer as another part";
         for (auto command : chip.chipEraseCommands)
             EXPECT_TRUE(eraseCommands.contains(command)) << int(command);
@@ -55,6 +54,14 @@ TEST(FlashChipTable, LooksUpNamesExactly) {
 
 class EveryChip : public ::testing::TestWithParam<FlashChip> {};
 
+} // namespace
+
+void PrintTo(const FlashChip& chip, std::ostream* out) {
+    *out << chip.name;
+}
+
+namespace {
+
 std::string chipTestName(const ::testing::TestParamInfo<FlashChip>& info) {
     std::string name(info.param.name);
     std::replace_if(
@@ -64,8 +71,7 @@ std::string chipTestName(const ::testing::TestParamInfo<FlashChip>& info) {
 
 TEST_P(EveryChip, IsNamedByTheIdentificationOfTheFlashTools) {
     auto camera = test::OpenCamera(test::ProfileWithChip(GetParam().name));
-    FlashToolDriver tools(*camera);
-    EXPECT_EQ(test::ModelName(tools.identify().model), GetParam().name);
+    EXPECT_EQ(FlashModelText(IdentifyFlash(*camera).model), GetParam().name);
 }
 
 TEST_P(EveryChip, IsErasedByTheFramesOfItsFamilyUnlessPageOriented) {
@@ -75,9 +81,8 @@ TEST_P(EveryChip, IsErasedByTheFramesOfItsFamilyUnlessPageOriented) {
     std::fill(images.flash.begin(), images.flash.end(), 0x00);
     SimulatedCamera camera(profile, std::move(images));
     camera.Initialize_DriverInterface();
-    FlashToolDriver tools(camera);
 
-    tools.eraseWith(test::EraseFramesFor(tools.identify().family));
+    test::EraseWith(camera, test::EraseFramesFor(IdentifyFlash(camera).family));
 
     bool pageOriented = GetParam().name.starts_with("AT: AT45DB");
     auto erased = std::count(camera.flash().begin(), camera.flash().end(), 0xFF);

@@ -1,5 +1,5 @@
-#include "device/sim/FlashToolDriver.h"
 #include "device/sim/SimTestSupport.h"
+#include "tools/IdentifyFlash.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -8,23 +8,27 @@ namespace tindrel {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using test::FlashToolDriver;
+using test::BlockProtectStatus;
+using test::EraseWith;
 
 struct IdentifyCase {
     std::string_view chip;
-    int family;
+    FlashFamily family;
     std::string_view name;
     std::vector<FlashFrame> frames; // as the bus saw them
 };
 
-class IdentifyFlash : public ::testing::TestWithParam<IdentifyCase> {};
+void PrintTo(const IdentifyCase& c, std::ostream* out) {
+    *out << c.chip;
+}
 
-TEST_P(IdentifyFlash, AnswersAsThePartDoesAndRecordsEachFrame) {
+class Identification : public ::testing::TestWithParam<IdentifyCase> {};
+
+TEST_P(Identification, AnswersAsThePartDoesAndRecordsEachFrame) {
     auto camera = test::OpenCamera(test::ProfileWithChip(GetParam().chip));
-    FlashToolDriver tools(*camera);
-    auto found = tools.identify();
+    auto found = IdentifyFlash(*camera);
     EXPECT_EQ(found.family, GetParam().family);
-    EXPECT_EQ(test::ModelName(found.model), GetParam().name);
+    EXPECT_EQ(FlashModelText(found.model), GetParam().name);
     EXPECT_EQ(camera->flashFrames(), GetParam().frames);
 }
 
@@ -32,35 +36,43 @@ const Bytes kNone2{0xFF, 0xFF};
 const Bytes kNone3{0xFF, 0xFF, 0xFF};
 
 INSTANTIATE_TEST_SUITE_P(
-    FlashCommandPort, IdentifyFlash,
-    ::testing::Values(
-        IdentifyCase{"MXIC: MX25L8005", 1, "MXIC: MX25L8005", {{{0x9F}, {0xC2, 0x20, 0x14}}}},
-        IdentifyCase{"WINBOND: W25X40", 7, "WINBOND: W25X40", {{{0x9F}, {0xEF, 0x30, 0x13}}}},
-        IdentifyCase{"PMC: PM25LV010",
-                     8,
-                     "PMC: PM25LV010",
-                     {{{0x9F}, {0x7F, 0x9D, 0x7C}}, {{0x9F}, {0x7F, 0x9D, 0x7C, 0x00}}}},
-        IdentifyCase{"SST: SST25VF010",
-                     3,
-                     "SST: SST25VF010",
-                     {{{0x9F}, kNone3},
-                      {{0x15}, kNone2},
-                      {{0xD7}, kNone2},
-                      {{0x90, 0, 0, 0}, {0xBF, 0x49}}}},
-        IdentifyCase{
-            "AT: AT25F1024", 4, "AT: AT25F1024", {{{0x9F}, kNone3}, {{0x15}, {0x1F, 0x60}}}},
-        IdentifyCase{"AT: AT45DB041",
-                     6,
-                     "AT: AT45DB041",
-                     {{{0x9F}, kNone3}, {{0x15}, kNone2}, {{0xD7}, {0x1C, 0x1C}}}},
-        IdentifyCase{"UNKNOWN",
-                     0,
-                     "UNKNOWN",
-                     {{{0x9F}, kNone3},
-                      {{0x15}, kNone2},
-                      {{0xD7}, kNone2},
-                      {{0x90, 0, 0, 0}, kNone2},
-                      {{0xAB, 0, 0, 0}, kNone2}}}));
+    FlashCommandPort, Identification,
+    ::testing::Values(IdentifyCase{"MXIC: MX25L8005",
+                                   FlashFamily::Mxic,
+                                   "MXIC: MX25L8005",
+                                   {{{0x9F}, {0xC2, 0x20, 0x14}}}},
+                      IdentifyCase{"WINBOND: W25X40",
+                                   FlashFamily::Winbond,
+                                   "WINBOND: W25X40",
+                                   {{{0x9F}, {0xEF, 0x30, 0x13}}}},
+                      IdentifyCase{
+                          "PMC: PM25LV010",
+                          FlashFamily::Pmc,
+                          "PMC: PM25LV010",
+                          {{{0x9F}, {0x7F, 0x9D, 0x7C}}, {{0x9F}, {0x7F, 0x9D, 0x7C, 0x00}}}},
+                      IdentifyCase{"SST: SST25VF010",
+                                   FlashFamily::Sst,
+                                   "SST: SST25VF010",
+                                   {{{0x9F}, kNone3},
+                                    {{0x15}, kNone2},
+                                    {{0xD7}, kNone2},
+                                    {{0x90, 0, 0, 0}, {0xBF, 0x49}}}},
+                      IdentifyCase{"AT: AT25F1024",
+                                   FlashFamily::At25f,
+                                   "AT: AT25F1024",
+                                   {{{0x9F}, kNone3}, {{0x15}, {0x1F, 0x60}}}},
+                      IdentifyCase{"AT: AT45DB041",
+                                   FlashFamily::At45db,
+                                   "AT: AT45DB041",
+                                   {{{0x9F}, kNone3}, {{0x15}, kNone2}, {{0xD7}, {0x1C, 0x1C}}}},
+                      IdentifyCase{"UNKNOWN",
+                                   FlashFamily::None,
+                                   "UNKNOWN",
+                                   {{{0x9F}, kNone3},
+                                    {{0x15}, kNone2},
+                                    {{0xD7}, kNone2},
+                                    {{0x90, 0, 0, 0}, kNone2},
+                                    {{0xAB, 0, 0, 0}, kNone2}}}));
 
 class PortTest : public ::testing::Test {
 protected:
@@ -72,7 +84,6 @@ protected:
         std::fill(images.flash.begin(), images.flash.end(), fill);
         camera = std::make_unique<SimulatedCamera>(profile, std::move(images));
         camera->Initialize_DriverInterface();
-        tools = std::make_unique<FlashToolDriver>(*camera);
     }
     bool erased() const {
         return std::all_of(camera->flash().begin(), camera->flash().end(),
@@ -86,7 +97,6 @@ protected:
 
     std::vector<Fault> faults;
     std::unique_ptr<SimulatedCamera> camera;
-    std::unique_ptr<FlashToolDriver> tools;
 };
 
 TEST_F(PortTest, EraseSequencesOfEachFamilyAreRecordedAndErase) {
@@ -105,7 +115,7 @@ TEST_F(PortTest, EraseSequencesOfEachFamilyAreRecordedAndErase) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.chip));
         make(c.chip, std::nullopt);
-        tools->eraseWith(c.frames);
+        EraseWith(*camera, c.frames);
         EXPECT_EQ(test::SentFrames(*camera), c.frames);
         EXPECT_TRUE(erased());
     }
@@ -120,40 +130,40 @@ TEST_F(PortTest, ChipEraseNeedsWriteEnableAndTheCommandsOfThePart) {
     for (const auto& [chip, frames] : refused) {
         SCOPED_TRACE(std::string(chip));
         make(chip, 0x00);
-        tools->eraseWith(frames);
+        EraseWith(*camera, frames);
         EXPECT_FALSE(erased());
     }
 }
 
 TEST_F(PortTest, BlockProtectionKeepsTheChipUntilTheStatusIsWritten) {
     make("MXIC: MX25L8005", 0x0C);
-    EXPECT_EQ(tools->blockProtectStatus(), 0x0C);
-    tools->eraseWith({{0x06}, {0x60}});
+    EXPECT_EQ(BlockProtectStatus(*camera), 0x0C);
+    EraseWith(*camera, {{0x06}, {0x60}});
     EXPECT_FALSE(erased());
 
-    tools->eraseWith({{0x06}, {0x01, 0x00}, {0x06}, {0x60}});
+    EraseWith(*camera, {{0x06}, {0x01, 0x00}, {0x06}, {0x60}});
     EXPECT_TRUE(erased());
-    EXPECT_EQ(tools->blockProtectStatus(), 0x00);
+    EXPECT_EQ(BlockProtectStatus(*camera), 0x00);
     EXPECT_EQ(camera->flashStatus(), 0x00);
 }
 
 TEST_F(PortTest, EitherBlockProtectBitAloneProtects) {
     for (std::uint8_t status : {0x04, 0x08}) {
         make("WINBOND: W25X40", status);
-        EXPECT_EQ(tools->blockProtectStatus(), status);
-        tools->eraseWith({{0x06}, {0xC7}});
+        EXPECT_EQ(BlockProtectStatus(*camera), status);
+        EraseWith(*camera, {{0x06}, {0xC7}});
         EXPECT_FALSE(erased()) << int(status);
     }
 }
 
 TEST_F(PortTest, SstPowersUpProtectedAndItsStatusWriteNeedsAnEnable) {
     make("SST: SST25VF010", std::nullopt);
-    EXPECT_EQ(tools->blockProtectStatus() & 0x0C, 0x0C);
-    tools->eraseWith({{0x01, 0x00}, {0x06}, {0x60}});
+    EXPECT_EQ(BlockProtectStatus(*camera) & 0x0C, 0x0C);
+    EraseWith(*camera, {{0x01, 0x00}, {0x06}, {0x60}});
     EXPECT_FALSE(erased());
     EXPECT_EQ(camera->flashStatus() & 0x0C, 0x0C);
 
-    tools->eraseWith({{0x50}, {0x01, 0x00}, {0x06}, {0x60}});
+    EraseWith(*camera, {{0x50}, {0x01, 0x00}, {0x06}, {0x60}});
     EXPECT_TRUE(erased());
 }
 
@@ -164,7 +174,7 @@ TEST_F(PortTest, SetWriteProtectLiftsAndRestoresTheBlockProtection) {
     camera->SetWriteProtect(false, status, protection);
     EXPECT_EQ(status, 0x0C);
     EXPECT_EQ(camera->flashStatus(), 0x00);
-    tools->eraseWith({{0x06}, {0x60}});
+    EraseWith(*camera, {{0x06}, {0x60}});
     EXPECT_TRUE(erased());
 
     camera->SetWriteProtect(true, status, protection);
@@ -182,8 +192,8 @@ TEST_F(PortTest, RestoringWithAnUntouchedWordChangesNothing) {
 
 TEST_F(PortTest, StatusShowsTheWriteEnableLatch) {
     make("MXIC: MX25L8005", 0x00);
-    tools->eraseWith({{0x06}});
-    EXPECT_EQ(tools->blockProtectStatus(), 0x02);
+    EraseWith(*camera, {{0x06}});
+    EXPECT_EQ(BlockProtectStatus(*camera), 0x02);
     std::uint8_t status = 0;
     camera->SF_CMDread_Status(status);
     EXPECT_EQ(status, 0x02);
@@ -191,25 +201,27 @@ TEST_F(PortTest, StatusShowsTheWriteEnableLatch) {
 
 TEST_F(PortTest, TheStatusReadFrameEndsWhenTheModeIsSwitchedOff) {
     make("MXIC: MX25L8005", 0x0C);
-    tools->blockProtectStatus();
+    BlockProtectStatus(*camera);
     EXPECT_EQ(camera->flashFrames().back(), (FlashFrame{{0x05}, {0x0C}}));
-    EXPECT_EQ(tools->identify().model, 5);
+    EXPECT_EQ(IdentifyFlash(*camera).model, 5);
 }
 
 TEST_F(PortTest, NothingIsOnTheBusWithoutModeOrChipSelect) {
     make("MXIC: MX25L8005", 0x00);
-    camera->ProcWriteToASIC(0x1091, 0); // mode is still off
-    EXPECT_EQ(tools->receive(), 0xFF);
-    camera->ProcWriteToASIC(0x1080, 1);
-    EXPECT_EQ(tools->receive(), 0xFF); // selected before the mode was on: no frame
-    camera->ProcWriteToASIC(0x1091, 1);
+    SerialFlashPort port(*camera);
+    port.select(); // the mode is still off
+    port.send(0x9F);
+    EXPECT_EQ(port.receive(), 0xFF);
+    port.setAccessMode(true);
+    EXPECT_EQ(port.receive(), 0xFF); // selected before the mode was on: no frame
+    port.release();
     EXPECT_TRUE(camera->flashFrames().empty());
 }
 
 TEST_F(PortTest, AnErasingFaultKeepsTheChipErasesFromTakingEffect) {
     faults = {{FaultKind::Erase, 0}};
     make("MXIC: MX25L8005", 0x00);
-    tools->eraseWith({{0x06}, {0x60}});
+    EraseWith(*camera, {{0x06}, {0x60}});
     EXPECT_FALSE(erased());
 }
 
@@ -229,8 +241,9 @@ TEST_F(PortTest, RegistersKeepWhatIsWrittenToThem) {
 
 TEST_F(PortTest, TheAt25fsCapacityStaysInTheReceiveRegister) {
     make("AT: AT25FS040", 0x00);
-    camera->ProcWriteToASIC(0x1080, 1);
-    tools->frame({0x9F}, 3);
+    SerialFlashPort port(*camera);
+    port.setAccessMode(true);
+    port.frame({0x9F}, 3);
     EXPECT_EQ(reg(0x1083), 0x04);
 }
 

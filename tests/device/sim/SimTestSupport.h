@@ -2,6 +2,8 @@
 
 #include "device/sim/CameraProfile.h"
 #include "device/sim/SimulatedCamera.h"
+#include "tools/FlashModels.h"
+#include "tools/SerialFlashPort.h"
 
 #include <atomic>
 #include <chrono>
@@ -30,6 +32,49 @@ inline std::vector<std::vector<std::uint8_t>> SentFrames(const SimulatedCamera& 
     for (const auto& frame : camera.flashFrames())
         sent.push_back(frame.sent);
     return sent;
+}
+
+using Frames = std::vector<std::vector<std::uint8_t>>;
+
+// The frames Erase SF sends for a flash family.
+inline Frames EraseFramesFor(FlashFamily family) {
+    switch (family) {
+    case FlashFamily::St:
+    case FlashFamily::Winbond:
+    case FlashFamily::Pmc:
+    case FlashFamily::Amic:
+        return {{0x06}, {0xC7}};
+    case FlashFamily::Sst:
+        return {{0x50}, {0x01, 0x00}, {0x06}, {0x60}};
+    case FlashFamily::At25f:
+        return {{0x06}, {0x62}};
+    default:
+        return {{0x06}, {0x60}};
+    }
+}
+
+// An erase sequence as the chip erase buttons send it: mode on, the frames, the status wait,
+// mode off.
+inline void EraseWith(TindrelLib& lib, const Frames& frames) {
+    SerialFlashPort port(lib);
+    port.setAccessMode(true);
+    for (const auto& frame : frames)
+        port.eraseFrame(frame);
+    std::uint8_t status = 0;
+    lib.SF_CMDread_Status(status);
+    port.setAccessMode(false);
+}
+
+// The status read of the BP0/BP1 button: the transfer is started with 2 and the chip select is
+// left for the mode switch to end.
+inline std::uint8_t BlockProtectStatus(TindrelLib& lib) {
+    SerialFlashPort port(lib);
+    port.setAccessMode(true);
+    port.select();
+    port.send(0x05);
+    auto status = port.receive(2);
+    port.setAccessMode(false);
+    return status;
 }
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
