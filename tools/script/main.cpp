@@ -1,4 +1,6 @@
 #include "ScriptRunner.h"
+#include "SimCameraBench.h"
+#include "ui/TindrelApp.h"
 
 #include <cstring>
 #include <iostream>
@@ -10,6 +12,10 @@ int main(int argc, char** argv) {
     tindrel::ScriptSetup setup;
     setup.out = &std::cout;
     setup.err = &std::cerr;
+    setup.application = tindrel::MakeTindrelApp;
+    setup.bench = [](const std::filesystem::path& bus) {
+        return std::make_unique<tindrel::SimCameraBench>(bus);
+    };
     std::vector<const char*> files;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "-v") == 0) {

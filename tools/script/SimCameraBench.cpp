@@ -1,0 +1,31 @@
+#include "SimCameraBench.h"
+
+#include "device/sim/CameraBus.h"
+#include "device/sim/CameraFolder.h"
+#include "sim/SimCommand.h"
+
+#include <stdexcept>
+
+namespace tindrel {
+
+SimCameraBench::SimCameraBench(std::filesystem::path bus)
+    : bus_(std::move(bus)), library_(bus_, waiter_) {
+    std::filesystem::create_directories(bus_);
+}
+
+int SimCameraBench::runSim(const std::vector<std::string>& args,
+                           const std::filesystem::path& workingDir, std::ostream& out,
+                           std::ostream& err) {
+    return RunSimCommand(args, {bus_, workingDir}, out, err);
+}
+
+std::vector<std::uint8_t> SimCameraBench::storage(MemoryKind kind) {
+    const std::optional<std::filesystem::path> camera = PluggedCamera(bus_);
+    if (!camera) {
+        throw std::runtime_error("no camera is plugged");
+    }
+    CameraImages images = LoadCameraFolder(*camera).images;
+    return kind == MemoryKind::Eeprom ? std::move(images.eeprom) : std::move(images.flash);
+}
+
+} // namespace tindrel
