@@ -68,6 +68,7 @@ void CTindrelDlg::bindHandlers() {
     onCommand(m::Browse, [this] { onBrowse(); });
     onCommand(m::ModifyInf,
               [this] { sink_.message(ModifyInfSetting(workingDir_, text(m::Vid), text(m::Pid))); });
+    bindServiceHandlers();
     for (ControlId low = 0; low < 0x10; ++low)
         onCommand(m::SysCommandAbout + low, [this] { showAbout(); });
 }

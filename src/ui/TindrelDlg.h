@@ -5,6 +5,10 @@
 #include "dialog/DialogMessageSink.h"
 #include "image/BurnImage.h"
 #include "timing/TimingTableDocument.h"
+#include "tools/Checksum.h"
+#include "tools/ChipErase.h"
+#include "tools/FlashFile.h"
+#include "tools/FlashModels.h"
 
 #include <array>
 #include <filesystem>
@@ -33,6 +37,9 @@ public:
     bool separateSourcesMode() const { return separateSourcesMode_; }
     bool aioTargetFlag() const { return aioTargetFlag_; }
     const std::string& chipNumber() const { return chipNumber_; }
+    bool forceCpuRate() const { return forceCpuRate_; }
+    // The flash found by the last Erase SF or Get SF Type.
+    const std::optional<FlashIdentity>& flashIdentity() const { return flashIdentity_; }
     const std::filesystem::path& workingDir() const { return workingDir_; }
     BurnImage* burnImage() { return image_.get(); }
     // Exists for the timing-table backends only, from start-up to the end of the program.
@@ -43,6 +50,9 @@ protected:
 
 private:
     void bindHandlers();
+    void bindServiceHandlers();
+    ChipEraseOptions chipEraseOptions() const;
+    FlashFileChooser flashFileChooser(FileDialogMode mode);
     bool startUpConnection(DeviceConnection& connection);
     void applyCommonStartState();
     void applyCompactStartState(MemoryKind kind);
@@ -84,6 +94,9 @@ private:
     bool separateSourcesMode_ = false;
     bool aioTargetFlag_ = false;
     std::string chipNumber_;
+    bool forceCpuRate_ = false;
+    std::optional<FlashIdentity> flashIdentity_;
+    ChecksumFile checksum_;
 };
 
 } // namespace tindrel

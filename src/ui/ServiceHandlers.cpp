@@ -1,0 +1,114 @@
+// The main window's service functions: flash erases and status, dumps, firmware version,
+// checksum and the CPU rate choice. Each handler reads the window state and calls the engine.
+#include "tools/ChipErase.h"
+#include "tools/FirmwareVersion.h"
+#include "tools/FlashFile.h"
+#include "tools/FlashStatus.h"
+#include "tools/RomDump.h"
+#include "tools/SectorErase.h"
+#include "tools/ToolMessages.h"
+#include "ui/MainWindowIds.h"
+#include "ui/TindrelDlg.h"
+
+namespace tindrel {
+namespace {
+
+namespace m = main_id;
+
+// Shows a chip erase's progress on the pressed button and the "WP:0x" edit.
+class ButtonEraseDisplay : public EraseDisplay {
+public:
+    ButtonEraseDisplay(Dialog& window, ControlId button) : window_(window), button_(button) {}
+    void showCaption(const std::string& caption) override { window_.setText(button_, caption); }
+    void showProtectionText(const std::string& text) override {
+        window_.setText(m::WriteProtectValue, text);
+    }
+
+private:
+    Dialog& window_;
+    ControlId button_;
+};
+
+struct FixedEraseControl {
+    ControlId id;
+    FixedEraseButton button;
+};
+constexpr FixedEraseControl kFixedErases[] = {
+    {m::Mxic, FixedEraseButton::Mxic},
+    {m::St, FixedEraseButton::St},
+    {m::Sst, FixedEraseButton::Sst},
+};
+
+} // namespace
+
+ChipEraseOptions CTindrelDlg::chipEraseOptions() const {
+    return {ProtectionEdit{isChecked(m::WriteProtect), text(m::WriteProtectValue)},
+            isChecked(m::AutoReset)};
+}
+
+FlashFileChooser CTindrelDlg::flashFileChooser(FileDialogMode mode) {
+    return [this, mode] {
+        FileDialogRequest request;
+        request.mode = mode;
+        request.fileName = kFlashFileInitialName;
+        request.filter = kFlashFileFilter;
+        request.flags = file_flag::HideReadOnly | file_flag::FileMustExist;
+        return host().fileDialog(this, request);
+    };
+}
+
+void CTindrelDlg::bindServiceHandlers() {
+    onCommand(m::EraseSf, [this] {
+        ButtonEraseDisplay display(*this, m::EraseSf);
+        const auto result = EraseSerialFlash(lib_, sink_, chipEraseOptions(), display);
+        if (result.identity)
+            flashIdentity_ = result.identity;
+    });
+    for (const auto& erase : kFixedErases) {
+        onCommand(erase.id, [this, erase] {
+            ButtonEraseDisplay display(*this, erase.id);
+            EraseWithFixedCommand(lib_, sink_, erase.button, chipEraseOptions(), display);
+        });
+    }
+    onCommand(m::SectorErase, [this] { EraseSector(lib_, sink_, text(m::Sector)); });
+    onCommand(m::BpStatus, [this] {
+        if (const auto status = ReadBlockProtectStatus(lib_, sink_))
+            setText(m::BpStatus, BlockProtectCaption(*status));
+    });
+    onCommand(m::SfType, [this] {
+        if (const auto identity = IdentifyConnectedFlash(lib_, sink_)) {
+            flashIdentity_ = identity;
+            messageBox(std::string(FlashModelText(identity->model)), Buttons::Ok, Icon::Information,
+                       tool_text::SfTypeCaption);
+        }
+    });
+    onCommand(m::FlashDump,
+              [this] { DumpFlashToFile(lib_, sink_, flashFileChooser(FileDialogMode::Save)); });
+    onCommand(m::FlashVerify,
+              [this] { WriteFlashOverFile(lib_, sink_, flashFileChooser(FileDialogMode::Open)); });
+    onCommand(m::FirmwareVersion, [this] {
+        if (const auto version = ReadFirmwareVersion(lib_, sink_))
+            messageBox(*version, Buttons::Ok, Icon::Information, tool_text::FirmwareVersionCaption);
+    });
+    onCommand(m::RomDump, [this] {
+        DumpRom(lib_, sink_,
+                {text(m::RomDumpFrom), text(m::RomDumpTo), text(m::TargetPath), aioTargetFlag_});
+    });
+    onCommand(m::CheckSumFile, [this] {
+        FileDialogRequest request;
+        request.mode = FileDialogMode::Open;
+        request.flags = file_flag::HideReadOnly | file_flag::OverwritePrompt;
+        const auto chosen = host().fileDialog(this, request);
+        if (chosen && checksum_.load(*chosen, sink_)) {
+            setText(m::CheckSumPath, chosen->string());
+            enable(m::Sum, true);
+        }
+    });
+    onCommand(m::Sum, [this] {
+        setText(m::SumResult, ChecksumText(checksum_.sum()));
+        enable(m::Sum, false);
+    });
+    onCommand(m::ForceCpuRate, [this] { forceCpuRate_ = isChecked(m::ForceCpuRate); });
+}
+
+} // namespace tindrel

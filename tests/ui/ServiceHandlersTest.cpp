@@ -1,0 +1,109 @@
+#include "device/sim/SimulatedCamera.h"
+#include "dialog/ScriptedHost.h"
+#include "ui/MainWindowIds.h"
+#include "ui/TindrelDlg.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace tindrel {
+namespace {
+
+namespace fs = std::filesystem;
+namespace m = main_id;
+
+class ServiceHandlersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("tindrel-service-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    CTindrelDlg& start(CameraProfile profile = {}) {
+        CameraImages images = BlankImages(profile);
+        std::fill(images.flash.begin(), images.flash.begin() + 0x100, 0x5A);
+        camera = std::make_unique<SimulatedCamera>(profile, std::move(images));
+        window = std::make_unique<CTindrelDlg>(host, *camera, dir);
+        host.createWindow(*window);
+        return *window;
+    }
+    std::vector<RecordedMessage> messages() {
+        std::vector<RecordedMessage> all;
+        while (auto message = host.takeMessage())
+            all.push_back(*message);
+        return all;
+    }
+
+    fs::path dir;
+    ScriptedHost host;
+    std::unique_ptr<SimulatedCamera> camera;
+    std::unique_ptr<CTindrelDlg> window;
+};
+
+TEST_F(ServiceHandlersTest, EraseSfBlanksTheFlashAndRemembersTheChip) {
+    auto& w = start();
+    w.check(m::AutoReset, false);
+    w.userClick(m::EraseSf);
+    const auto flash = camera->flash();
+    EXPECT_TRUE(std::all_of(flash.begin(), flash.end(), [](auto b) { return b == 0xFF; }));
+    const auto shown = messages();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back().text, "SF Erase OK!");
+    EXPECT_EQ(w.text(m::EraseSf), "Erase SF");
+    ASSERT_TRUE(w.flashIdentity());
+    EXPECT_EQ(w.flashIdentity()->family, FlashFamily::Mxic);
+}
+
+TEST_F(ServiceHandlersTest, SfTypeAndBlockProtectStatus) {
+    CameraProfile profile;
+    profile.flashStatus = 0x0C;
+    auto& w = start(profile);
+    w.command(m::SfType);
+    auto shown = messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].caption, "SF Type");
+    EXPECT_EQ(shown[0].text, "MXIC: MX25L8005");
+    w.userClick(m::BpStatus);
+    EXPECT_EQ(w.text(m::BpStatus), "BP0/BP1 Enable");
+}
+
+TEST_F(ServiceHandlersTest, ChecksumOfAChosenFile) {
+    auto& w = start();
+    const auto file = dir / "sum.bin";
+    std::ofstream(file, std::ios::binary) << "\xFF\xFF\x01";
+    host.queueAnswer({AnswerKind::File, file.string()});
+    w.userClick(m::CheckSumFile);
+    EXPECT_EQ(w.text(m::CheckSumPath), file.string());
+    EXPECT_TRUE(w.isEnabled(m::Sum));
+    w.userClick(m::Sum);
+    EXPECT_EQ(w.text(m::SumResult), "511");
+    EXPECT_FALSE(w.isEnabled(m::Sum));
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(ServiceHandlersTest, RomDumpWritesTheRangeBesideTheTarget) {
+    auto& w = start();
+    w.setText(m::TargetPath, (dir / "out").string());
+    w.setText(m::RomDumpFrom, "10");
+    w.setText(m::RomDumpTo, "1f");
+    w.command(m::RomDump);
+    EXPECT_EQ(messages().back().text, "Rom Dump OK!");
+    EXPECT_EQ(fs::file_size(dir / "out-ROM.BIN"), 16u);
+}
+
+TEST_F(ServiceHandlersTest, ForceCpuRateFollowsItsBox) {
+    auto& w = start();
+    w.userClick(m::ForceCpuRate);
+    EXPECT_TRUE(w.forceCpuRate());
+    w.userClick(m::ForceCpuRate);
+    EXPECT_FALSE(w.forceCpuRate());
+}
+
+} // namespace
+} // namespace tindrel
