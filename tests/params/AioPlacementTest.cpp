@@ -1,6 +1,7 @@
 #include "params/AioPlacement.h"
 
 #include "params/CompactBlock.h"
+#include "params/TestData.h"
 #include "support/RecordingSink.h"
 
 #include <gtest/gtest.h>
@@ -8,17 +9,7 @@
 namespace tindrel {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-const RomVersionBytes kCompactAe{'6', '9', '4', 'R', '0', 2, 0, 0};
-const RomVersionBytes kCompactVideo{'6', '3', '7', 'R', '0', 2, 0, 0};
-const RomVersionBytes kFixed694{'6', '9', '4', 'R', '0', 1, 0x20, 5};
-const RomVersionBytes kFixed2048{'2', '3', '2', 'R', '0', 1, 0, 0};
-const RomVersionBytes kTag745{'7', '4', '5', 'R', '0', 1, 0, 0};
-
-bool filledWith(std::span<const std::uint8_t> bytes, std::uint8_t value) {
-    return std::all_of(bytes.begin(), bytes.end(), [value](auto b) { return b == value; });
-}
+using namespace test;
 
 class AioPlacementTest : public ::testing::Test {
 protected:
@@ -59,13 +50,13 @@ TEST_F(AioPlacementTest, FixedBlocksGoToTheirSerialFlashAddresses) {
         const auto file = place(c.rom, MemoryKind::SerialFlash);
         ASSERT_TRUE(file);
         EXPECT_EQ(file->size(), 0x10000u);
-        EXPECT_TRUE(filledWith(aio().subspan(0x8000, 0x400), 0x01));
-        EXPECT_TRUE(filledWith(aio().subspan(c.upperAddress, 0x400), 0x02));
+        EXPECT_TRUE(FilledWith(aio().subspan(0x8000, 0x400), 0x01));
+        EXPECT_TRUE(FilledWith(aio().subspan(c.upperAddress, 0x400), 0x02));
         EXPECT_EQ(aio()[c.upperAddress + 0x400], 0x55);
     }
     std::fill(block().begin(), block().end(), 0x03);
     ASSERT_TRUE(place(kFixed694, MemoryKind::SerialFlash));
-    EXPECT_TRUE(filledWith(aio().subspan(0xC000, 0xF00), 0x03));
+    EXPECT_TRUE(FilledWith(aio().subspan(0xC000, 0xF00), 0x03));
     EXPECT_EQ(aio()[0xBFFF], 0x55);
     EXPECT_EQ(aio()[0xCF00], 0x55);
     EXPECT_TRUE(sink.messages.empty());
@@ -79,8 +70,8 @@ TEST_F(AioPlacementTest, CompactEepromImageEndsAtTheCapacity) {
     ASSERT_TRUE(file);
     EXPECT_EQ(file->size(), 128u);
     EXPECT_TRUE(std::equal(aio().begin(), aio().begin() + 62, block().begin()));
-    EXPECT_TRUE(filledWith(aio().subspan(62, 40), 0x5E));
-    EXPECT_TRUE(filledWith(aio().subspan(102, 26), 0xFF));
+    EXPECT_TRUE(FilledWith(aio().subspan(62, 40), 0x5E));
+    EXPECT_TRUE(FilledWith(aio().subspan(102, 26), 0xFF));
     EXPECT_EQ(aio()[128], 0x55);
     EXPECT_TRUE(sink.messages.empty());
 }
@@ -105,7 +96,7 @@ TEST_F(AioPlacementTest, OversizedSensorTableWarnsAndIsCutAtItsArea) {
     EXPECT_EQ(sink.messages,
               std::vector<std::string>{
                   "Parameters and Sensortable size are greater than 0x1000! Please check again!"});
-    EXPECT_TRUE(filledWith(aio().subspan(62, 0x1000 - 62), 0x5E));
+    EXPECT_TRUE(FilledWith(aio().subspan(62, 0x1000 - 62), 0x5E));
     // Nothing of the table lands in the areas behind the first 4 KiB.
     EXPECT_EQ(aio()[0x1000 + 118], 0x55);
     EXPECT_EQ(aio()[0x3000], 0x55);
@@ -121,11 +112,11 @@ TEST_F(AioPlacementTest, CompactSerialFlashPutsTheRecordsAtTheirAddresses) {
         ASSERT_TRUE(file);
         EXPECT_EQ(file->size(), 0x10000u);
         EXPECT_TRUE(std::equal(aio().begin(), aio().begin() + 62, block().begin()));
-        EXPECT_TRUE(filledWith(aio().subspan(62, 100), 0x5E));
-        EXPECT_TRUE(filledWith(aio().subspan(162, 0x1000 - 162), 0xFF));
+        EXPECT_TRUE(FilledWith(aio().subspan(62, 100), 0x5E));
+        EXPECT_TRUE(FilledWith(aio().subspan(162, 0x1000 - 162), 0xFF));
         EXPECT_TRUE(
             std::equal(aio().begin() + 0x5100, aio().begin() + 0x5106, block().begin() + 62));
-        EXPECT_TRUE(filledWith(aio().subspan(0x5106, 0x5500 - 0x5106), 0xFF));
+        EXPECT_TRUE(FilledWith(aio().subspan(0x5106, 0x5500 - 0x5106), 0xFF));
         EXPECT_TRUE(
             std::equal(aio().begin() + 0x5500, aio().begin() + 0x5520, block().begin() + 68));
         EXPECT_EQ(aio()[0x5520], 0x55);
@@ -151,7 +142,7 @@ TEST_F(AioPlacementTest, LengthsOutsideTheBlockPlaceNothing) {
     EXPECT_FALSE(place(kCompactAe, MemoryKind::SerialFlash));
     state.ParameterLength = 62;
     EXPECT_FALSE(place(kCompactAe, MemoryKind::None));
-    EXPECT_TRUE(filledWith(aio(), 0x55));
+    EXPECT_TRUE(FilledWith(aio(), 0x55));
 }
 
 } // namespace

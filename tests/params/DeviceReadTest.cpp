@@ -2,6 +2,7 @@
 
 #include "device/sim/SimulatedCamera.h"
 #include "params/CompactBlock.h"
+#include "params/TestData.h"
 #include "support/RecordingSink.h"
 
 #include <gtest/gtest.h>
@@ -10,15 +11,7 @@
 namespace tindrel {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-const RomVersionBytes kCompactAe{'6', '9', '4', 'R', '0', 2, 0, 0};
-const RomVersionBytes kCompactVideo{'6', '3', '7', 'R', '0', 2, 0, 0};
-const RomVersionBytes kFixed694{'6', '9', '4', 'R', '0', 1, 0x20, 5};
-const RomVersionBytes kFixed583{'5', '8', '3', 'R', '0', 1, 0x30, 5};
-const RomVersionBytes kFixed471{'4', '7', '1', 'R', '0', 0, 0, 0};
-const RomVersionBytes kFixed2048{'2', '3', '2', 'R', '0', 1, 0, 0};
-const RomVersionBytes kTag745{'7', '4', '5', 'r', 'X', 1, 0, 0};
+using namespace test;
 
 // BP0 and BP1 set: the state a lifted protection must come back to.
 constexpr std::uint8_t kProtectedStatus = 0x0C;
@@ -32,13 +25,6 @@ struct Read {
 
 void put(Bytes& memory, std::size_t address, const Bytes& data) {
     std::copy(data.begin(), data.end(), memory.begin() + static_cast<std::ptrdiff_t>(address));
-}
-
-Bytes pattern(std::size_t size, std::uint8_t seed) {
-    Bytes bytes(size);
-    for (std::size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<std::uint8_t>(seed + i * 7);
-    return bytes;
 }
 
 class DeviceReadTest : public ::testing::Test {
@@ -103,7 +89,7 @@ TEST_F(DeviceReadTest, FixedLayoutsReadTheirSerialFlashAddresses) {
         {kFixed2048, {{7, 0x8000, 0x400}, {7, 0x8400, 0x400}}},
         {kTag745, {{7, 0x8000, 0x400}, {7, 0xE000, 0x400}}},
     };
-    images.flash = pattern(0x10000, 0x11);
+    images.flash = Pattern(0x10000);
     for (const auto& c : cases) {
         block.assign(kParameterBlockSize, 0xFF);
         state = ParameterState{};
@@ -229,7 +215,7 @@ TEST_F(DeviceReadTest, FailingReadAnywhereInTheChainRestoresTheProtection) {
 }
 
 TEST_F(DeviceReadTest, FailingFixedReadKeepsWhatWasRead) {
-    images.flash = pattern(0x10000, 3);
+    images.flash = Pattern(0x10000);
     profile.faults = {{FaultKind::ReadAt, 0x8400}};
     EXPECT_FALSE(read(kFixed2048));
     EXPECT_EQ(sink.messages, std::vector<std::string>{"Request to Driver Failed!"});

@@ -3,6 +3,7 @@
 #include "params/CompactBlock.h"
 #include "params/FakeCamera.h"
 #include "params/TempFolder.h"
+#include "params/TestData.h"
 #include "support/RecordingSink.h"
 
 #include <gtest/gtest.h>
@@ -10,24 +11,9 @@
 namespace tindrel {
 namespace {
 
+using namespace test;
+
 using ::testing::NiceMock;
-using Bytes = std::vector<std::uint8_t>;
-
-const RomVersionBytes kCompactAe{'6', '9', '4', 'R', '0', 2, 0, 0};
-const RomVersionBytes kCompactVideo{'6', '3', '7', 'R', '0', 2, 0, 0};
-const RomVersionBytes kFixed471{'4', '7', '1', 'R', '0', 0, 0, 0};
-const RomVersionBytes kFixed2048{'2', '3', '2', 'R', '0', 1, 0, 0};
-
-Bytes pattern(std::size_t size) {
-    Bytes bytes(size);
-    for (std::size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<std::uint8_t>(i * 13 + 1);
-    return bytes;
-}
-
-bool allErased(std::span<const std::uint8_t> bytes) {
-    return std::all_of(bytes.begin(), bytes.end(), [](auto b) { return b == 0xFF; });
-}
 
 class ParameterFileTest : public ::testing::Test {
 protected:
@@ -70,13 +56,13 @@ TEST_F(ParameterFileTest, FileLengthIsCutToTheLayout) {
     };
     for (const auto& c : cases) {
         std::fill(block().begin(), block().end(), 0x00);
-        const Bytes content = pattern(c.fileSize);
+        const Bytes content = Pattern(c.fileSize);
         const auto file = folder.write("Camera.DAT", content);
         const auto pick = load(c.rom, file);
         EXPECT_EQ(pick.radio, SourceRadio::File);
         EXPECT_EQ(pick.editText, "Camera.DAT");
         EXPECT_TRUE(std::equal(block().begin(), block().begin() + c.kept, content.begin()));
-        EXPECT_TRUE(allErased(block().subspan(c.kept))) << c.fileSize;
+        EXPECT_TRUE(FilledWith(block().subspan(c.kept), 0xFF)) << c.fileSize;
     }
     EXPECT_TRUE(state.ParametersLoaded);
     EXPECT_EQ(state.ParameterSource, 2);
@@ -90,7 +76,7 @@ TEST_F(ParameterFileTest, CancelErasesTheBlockAndReverts) {
     state.ParametersLoaded = true;
     const auto pick = load(kFixed471, std::nullopt);
     expectReverted(pick);
-    EXPECT_TRUE(allErased(block()));
+    EXPECT_TRUE(FilledWith(block(), 0xFF));
     EXPECT_TRUE(sink.messages.empty());
 }
 
@@ -149,7 +135,7 @@ TEST_F(ParameterFileTest, MarkerIsTestedOnlyForEeprom) {
             EXPECT_EQ(state.ParameterLength, c.rom == kCompactAe ? 64 : 62);
         } else {
             EXPECT_EQ(messages.messages, std::vector<std::string>{"Parameter file is invalid!"});
-            EXPECT_TRUE(allErased(block()));
+            EXPECT_TRUE(FilledWith(block(), 0xFF));
         }
     }
 }
@@ -179,16 +165,16 @@ TEST_F(ParameterFileTest, EepromSizeBoundsTheParameterLength) {
             expectReverted(pick);
             EXPECT_EQ(messages.messages,
                       std::vector<std::string>{"Parameters size is greater than EEPROM size!"});
-            EXPECT_TRUE(allErased(block()));
+            EXPECT_TRUE(FilledWith(block(), 0xFF));
         }
     }
 }
 
 TEST_F(ParameterFileTest, ProbeFailureAndUnreadableFileRevert) {
-    const auto file = folder.write("p.dat", pattern(64));
+    const auto file = folder.write("p.dat", Pattern(64));
     camera.probeWorks = false;
     expectReverted(load(kCompactAe, file));
-    EXPECT_TRUE(allErased(block()));
+    EXPECT_TRUE(FilledWith(block(), 0xFF));
     camera.probeWorks = true;
     expectReverted(load(kFixed471, folder.path() / "missing.dat"));
     EXPECT_EQ(sink.messages,

@@ -3,6 +3,7 @@
 #include "params/CompactBlock.h"
 #include "params/FakeCamera.h"
 #include "params/TempFolder.h"
+#include "params/TestData.h"
 #include "support/RecordingSink.h"
 
 #include <gtest/gtest.h>
@@ -11,28 +12,9 @@
 namespace tindrel {
 namespace {
 
+using namespace test;
+
 using ::testing::NiceMock;
-using Bytes = std::vector<std::uint8_t>;
-
-const RomVersionBytes kCompactAe{'6', '9', '4', 'R', '0', 2, 0, 0};
-const RomVersionBytes kCompactVideo{'6', '3', '7', 'R', '0', 2, 0, 0};
-const RomVersionBytes kFixed694{'6', '9', '4', 'R', '0', 1, 0x20, 5};
-const RomVersionBytes kFixed583{'5', '8', '3', 'R', '0', 1, 0x30, 5};
-const RomVersionBytes kFixed471{'4', '7', '1', 'R', '0', 0, 0, 0};
-const RomVersionBytes kFixed2048{'2', '3', '2', 'R', '0', 1, 0, 0};
-const RomVersionBytes kTag745{'7', '4', '5', 'R', '0', 1, 0, 0};
-
-// Never 0xEE, the fill the sections start with here.
-Bytes pattern(std::size_t size) {
-    Bytes bytes(size);
-    for (std::size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<std::uint8_t>((i + i / 200) % 200);
-    return bytes;
-}
-
-bool filledWith(std::span<const std::uint8_t> bytes, std::uint8_t value) {
-    return std::all_of(bytes.begin(), bytes.end(), [value](auto b) { return b == value; });
-}
 
 class AllInOneTest : public ::testing::Test {
 protected:
@@ -56,7 +38,7 @@ protected:
     }
     // The section keeps its own bytes from offset on.
     void expectKeptFrom(SectionId id, std::size_t offset) {
-        EXPECT_TRUE(filledWith(section(id).subspan(offset), 0xEE)) << SpecOf(id).name;
+        EXPECT_TRUE(FilledWith(section(id).subspan(offset), 0xEE)) << SpecOf(id).name;
     }
 
     NiceMock<test::FakeCamera> camera;
@@ -68,11 +50,11 @@ protected:
 
 TEST_F(AllInOneTest, FileIsReadUpTo64KiBWithErasedBytesBehind) {
     std::fill(aio().begin(), aio().end(), 0x00);
-    ASSERT_TRUE(ReadAllInOneFile(folder.write("half.SRC", pattern(0x8000)), *image));
-    EXPECT_TRUE(std::equal(aio().begin(), aio().begin() + 0x8000, pattern(0x8000).begin()));
-    EXPECT_TRUE(filledWith(aio().subspan(0x8000), 0xFF));
+    ASSERT_TRUE(ReadAllInOneFile(folder.write("half.SRC", Pattern(0x8000)), *image));
+    EXPECT_TRUE(std::equal(aio().begin(), aio().begin() + 0x8000, Pattern(0x8000).begin()));
+    EXPECT_TRUE(FilledWith(aio().subspan(0x8000), 0xFF));
 
-    const Bytes big = pattern(0x20000);
+    const Bytes big = Pattern(0x20000);
     ASSERT_TRUE(ReadAllInOneFile(folder.write("big.BIN", big), *image));
     EXPECT_TRUE(std::equal(aio().begin(), aio().end(), big.begin()));
 
@@ -116,7 +98,7 @@ TEST_F(AllInOneTest, FixedImagesSplitByTheStorageLayout) {
           {S::Parameters, 0, 0xC000, 0xF00},
           {S::Descriptor, 0, 0xD000, 0x1000}}},
     };
-    setImage(pattern(0x10000));
+    setImage(Pattern(0x10000));
     for (const auto& c : cases) {
         for (const auto id : {S::RomCode, S::Descriptor, S::Parameters, S::Sensor})
             std::fill(section(id).begin(), section(id).end(), 0xEE);
@@ -138,7 +120,7 @@ TEST_F(AllInOneTest, FixedImagesSplitByTheStorageLayout) {
 
 // A compact image with a 0x40-byte base part and a two-table sensor directory behind it.
 Bytes compactImage(std::uint8_t sizeByte) {
-    Bytes image = pattern(0x10000);
+    Bytes image = Pattern(0x10000);
     const Bytes base = test::CompactBase("694", {4, 10, 10, 10}, sizeByte, true);
     std::copy(base.begin(), base.end(), image.begin());
     const std::uint16_t first = 0x40 + 7;
@@ -182,7 +164,7 @@ TEST_F(AllInOneTest, CompactEepromImage) {
     expectKeptFrom(SectionId::Sensor, 128 - 0x40);
     EXPECT_EQ(image->SensorTableLength, 34);
     EXPECT_FALSE(image->RomCodeFromFile);
-    EXPECT_TRUE(filledWith(section(SectionId::RomCode), 0xEE));
+    EXPECT_TRUE(FilledWith(section(SectionId::RomCode), 0xEE));
     EXPECT_TRUE(state.ParametersLoaded && image->SensorTableFromFile);
 
     // One 64-byte unit holds the 0x40 bytes exactly; none does not.
@@ -201,7 +183,7 @@ TEST_F(AllInOneTest, CompactWithoutStorageClearsEverySource) {
               AioSplit::NoMemory);
     EXPECT_FALSE(image->RomCodeFromFile || image->DescriptorFromFile ||
                  image->SensorTableFromFile || state.ParametersLoaded);
-    EXPECT_TRUE(filledWith(section(SectionId::Parameters), 0xEE));
+    EXPECT_TRUE(FilledWith(section(SectionId::Parameters), 0xEE));
 }
 
 class PickAllInOneTest : public AllInOneTest {
@@ -216,7 +198,7 @@ protected:
 };
 
 TEST_F(PickAllInOneTest, PickedImageBecomesEverySource) {
-    const auto file = folder.write("camera.SRC", pattern(0x10000));
+    const auto file = folder.write("camera.SRC", Pattern(0x10000));
     const auto result = pick(kFixed694, file);
     EXPECT_EQ(result.radio, SourceRadio::File);
     EXPECT_EQ(result.editText, "camera.SRC");
@@ -265,7 +247,7 @@ TEST_F(PickAllInOneTest, EepromImageTooLargeRevertsToFlash) {
               std::vector<std::string>{"Parameters size is greater than EEPROM size!"});
     EXPECT_FALSE(state.ParametersLoaded);
     EXPECT_FALSE(state.AioSourceFlag);
-    EXPECT_TRUE(filledWith(section(SectionId::Parameters), 0xFF));
+    EXPECT_TRUE(FilledWith(section(SectionId::Parameters), 0xFF));
 }
 
 TEST_F(PickAllInOneTest, CompactProbeDecidesTheSplit) {

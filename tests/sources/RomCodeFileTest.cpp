@@ -2,6 +2,7 @@
 
 #include "params/FakeCamera.h"
 #include "params/TempFolder.h"
+#include "params/TestData.h"
 #include "support/RecordingSink.h"
 
 #include <gtest/gtest.h>
@@ -9,19 +10,9 @@
 namespace tindrel {
 namespace {
 
+using namespace test;
+
 using ::testing::NiceMock;
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes pattern(std::size_t size) {
-    Bytes bytes(size);
-    for (std::size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<std::uint8_t>(i % 200);
-    return bytes;
-}
-
-bool filledWith(std::span<const std::uint8_t> bytes, std::uint8_t value) {
-    return std::all_of(bytes.begin(), bytes.end(), [value](auto b) { return b == value; });
-}
 
 class RomCodeFileTest : public ::testing::Test {
 protected:
@@ -43,7 +34,7 @@ TEST_F(RomCodeFileTest, CodeBehindTheBypassIsCutToTheBackendMaximum) {
         {BackendClass::Fixed583, 0x6000},  {BackendClass::Fixed2048, 0x7800},
         {BackendClass::CompactAe, 0x9000}, {BackendClass::CompactVideo, 0x9000},
     };
-    const Bytes content = pattern(0x10000);
+    const Bytes content = Pattern(0x10000);
     const auto file = folder.write("code.bin", content);
     camera.bypass = 0x100;
     for (const auto& c : cases) {
@@ -52,23 +43,23 @@ TEST_F(RomCodeFileTest, CodeBehindTheBypassIsCutToTheBackendMaximum) {
         ASSERT_EQ(LoadRomCodeFile(file, camera, c.backend, *image), RomCodeLoad::Loaded);
         EXPECT_TRUE(image->RomCodeFromFile);
         EXPECT_TRUE(std::equal(rom().begin(), rom().begin() + c.kept, content.begin() + 0x100));
-        EXPECT_TRUE(filledWith(rom().subspan(c.kept), 0xFF)) << BackendName(c.backend);
+        EXPECT_TRUE(FilledWith(rom().subspan(c.kept), 0xFF)) << BackendName(c.backend);
     }
 }
 
 TEST_F(RomCodeFileTest, BypassLengthBoundaries) {
     camera.bypass = 0x40;
     std::fill(rom().begin(), rom().end(), 0xEE);
-    const auto tooShort = folder.write("short.bin", pattern(0x3F));
+    const auto tooShort = folder.write("short.bin", Pattern(0x3F));
     EXPECT_EQ(LoadRomCodeFile(tooShort, camera, BackendClass::Fixed694, *image),
               RomCodeLoad::TooShort);
     EXPECT_FALSE(image->RomCodeFromFile);
-    EXPECT_TRUE(filledWith(rom(), 0xEE));
+    EXPECT_TRUE(FilledWith(rom(), 0xEE));
 
-    const auto exact = folder.write("exact.bin", pattern(0x40));
+    const auto exact = folder.write("exact.bin", Pattern(0x40));
     EXPECT_EQ(LoadRomCodeFile(exact, camera, BackendClass::Fixed694, *image), RomCodeLoad::Loaded);
     EXPECT_TRUE(image->RomCodeFromFile);
-    EXPECT_TRUE(filledWith(rom(), 0xFF));
+    EXPECT_TRUE(FilledWith(rom(), 0xFF));
 }
 
 TEST_F(RomCodeFileTest, MissingFileKeepsTheSectionAndFailedBypassIsReported) {
@@ -77,12 +68,12 @@ TEST_F(RomCodeFileTest, MissingFileKeepsTheSectionAndFailedBypassIsReported) {
     EXPECT_EQ(LoadRomCodeFile(folder.path() / "gone.bin", camera, BackendClass::Fixed694, *image),
               RomCodeLoad::Skipped);
     EXPECT_TRUE(image->RomCodeFromFile);
-    EXPECT_TRUE(filledWith(rom(), 0xEE));
+    EXPECT_TRUE(FilledWith(rom(), 0xEE));
     camera.bypassWorks = false;
     EXPECT_EQ(
-        LoadRomCodeFile(folder.write("c.bin", pattern(10)), camera, BackendClass::Fixed694, *image),
+        LoadRomCodeFile(folder.write("c.bin", Pattern(10)), camera, BackendClass::Fixed694, *image),
         RomCodeLoad::BypassLengthFailed);
-    EXPECT_TRUE(filledWith(rom(), 0xEE));
+    EXPECT_TRUE(FilledWith(rom(), 0xEE));
 }
 
 class PickRomCodeFileTest : public RomCodeFileTest {
@@ -103,7 +94,7 @@ TEST_F(PickRomCodeFileTest, CancelForgetsTheCode) {
     EXPECT_EQ(result.editText, std::string());
     EXPECT_TRUE(result.focusFlash);
     EXPECT_FALSE(image->RomCodeFromFile);
-    EXPECT_TRUE(filledWith(rom(), 0xFF));
+    EXPECT_TRUE(FilledWith(rom(), 0xFF));
     EXPECT_EQ(camera.opens, 0);
 }
 
@@ -121,19 +112,19 @@ TEST_F(PickRomCodeFileTest, FileIsCheckedAgainstTheBypassLength) {
     };
     for (const auto& c : cases) {
         std::fill(rom().begin(), rom().end(), 0xEE);
-        const auto file = folder.write("rom.bin", pattern(c.size));
+        const auto file = folder.write("rom.bin", Pattern(c.size));
         const auto result = pick(file);
         EXPECT_EQ(result.radio, c.radio) << c.size;
         EXPECT_EQ(result.errorMessage, c.error);
         EXPECT_EQ(result.editText, file.string());
         EXPECT_FALSE(result.focusFlash);
-        EXPECT_TRUE(filledWith(rom(), 0xEE)); // the run loads the code, not the pick
+        EXPECT_TRUE(FilledWith(rom(), 0xEE)); // the run loads the code, not the pick
     }
     EXPECT_TRUE(sink.messages.empty());
 }
 
 TEST_F(PickRomCodeFileTest, ConnectionAndBypassFailuresSelectFlash) {
-    const auto file = folder.write("rom.bin", pattern(0x100));
+    const auto file = folder.write("rom.bin", Pattern(0x100));
     struct Case {
         int openResult;
         bool bypassWorks;
