@@ -1,6 +1,6 @@
 #include "timing/StreamLayout.h"
 
-#include "timing/TimingTableDocument.h"
+#include <algorithm>
 
 namespace tindrel {
 namespace {
@@ -26,6 +26,14 @@ std::span<const std::uint8_t> BackendSignature(TimingBackend backend) {
         break;
     }
     return {};
+}
+
+std::array<CommandTableRun, 3> CommandTableRuns(const TimingTableDocument& document,
+                                                std::size_t iqCount) {
+    const bool iq = document.backend == TimingBackend::Fixed583;
+    return {{{TableKind::Initial, std::min(document.initialTableCount, kTablesPerKind)},
+             {TableKind::FrameRate, std::min(document.frameRateTableCount, kTablesPerKind)},
+             {TableKind::Iq, iq ? std::min(iqCount, kTablesPerKind) : 0}}};
 }
 
 std::size_t ConfigSize(std::uint16_t headerVersion) {

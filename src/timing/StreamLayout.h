@@ -1,6 +1,6 @@
 #pragma once
 
-#include "timing/TimingBackend.h"
+#include "timing/TimingTableDocument.h"
 
 #include <array>
 #include <cstddef>
@@ -22,6 +22,15 @@ inline constexpr std::size_t kFirstInitialTableNumber = 10;
 
 // The tag and version bytes that open the backend info table; empty for backend 0.
 std::span<const std::uint8_t> BackendSignature(TimingBackend backend);
+
+struct CommandTableRun {
+    TableKind kind;
+    std::size_t count;
+};
+// The command tables after the backend info, in stream order: the initial tables, the frame rate
+// tables and, for backend 2, `iqCount` IQ tables; each count at most the tables of a kind.
+std::array<CommandTableRun, 3> CommandTableRuns(const TimingTableDocument& document,
+                                                std::size_t iqCount);
 
 // Config size for a header version: the long layout only for the current version.
 std::size_t ConfigSize(std::uint16_t headerVersion);

@@ -23,8 +23,7 @@ void DocumentSubEditors::deleteTable(TableKind kind, std::size_t number) {
     if (number == 0 || number != count)
         return; // only the last table is removed here; nothing moves
     ClearCommandTable(document_.table(kind, number - 1));
-    if (kind == TableKind::Initial && document_.backend == TimingBackend::Fixed583 &&
-        number <= TableSlots(TableKind::Iq)) {
+    if (kind == TableKind::Initial && document_.backend == TimingBackend::Fixed583) {
         ClearCommandTable(document_.table(TableKind::Iq, number - 1));
         document_.iqTableCount = std::min(document_.iqTableCount, number - 1);
     }

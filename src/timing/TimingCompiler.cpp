@@ -2,6 +2,7 @@
 
 #include "timing/AsicDefaults.h"
 #include "timing/CommandTable.h"
+#include "timing/CompiledConfig.h"
 #include "timing/ConsistencyChecks.h"
 #include "timing/StreamLayout.h"
 #include "timing/TimingText.h"
@@ -23,11 +24,6 @@ void put16(std::vector<std::uint8_t>& out, std::uint32_t value) {
     out.push_back(static_cast<std::uint8_t>(value));
 }
 
-void put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    put16(out, value >> 16);
-    put16(out, value);
-}
-
 std::uint8_t tableNumber(std::uint8_t number, std::size_t base) {
     if (number == kNoTable || number == kNoTableAlt)
         return kNoTable;
@@ -39,24 +35,18 @@ void putConfig(std::vector<std::uint8_t>& out, const TimingTableDocument& docume
     const std::size_t initialBase = kFirstInitialTableNumber - 1;
     const std::size_t frameRateBase = initialBase + document.initialTableCount;
     const std::size_t iqBase = frameRateBase + document.frameRateTableCount;
-    out.push_back(c.formatIndex);
-    out.push_back(c.resolutionIndex);
-    for (std::uint16_t v :
-         {c.frameInterval, c.outputWidth, c.outputHeight, c.outputHStart, c.outputVStart,
-          c.inputWidth, c.inputHeight, c.inputHStart, c.inputVStart})
-        put16(out, v);
-    out.push_back(tableNumber(c.initialTable, initialBase));
-    out.push_back(tableNumber(c.frameRateTable, frameRateBase));
-    out.push_back(c.scaling);
-    put32(out, c.pck);
-    for (std::uint16_t v : {c.pckPerLine, c.payloadSizeHs, c.payloadSizeFs})
-        put16(out, v);
-    put32(out, c.frameSizeHs);
-    put32(out, c.frameSizeFs);
-    if (ConfigSize(document.headerVersion) == kLongConfigSize) {
-        out.push_back(document.backend == TimingBackend::Fixed583 ? tableNumber(c.iqTable, iqBase)
-                                                                  : c.iqTable);
-        out.insert(out.end(), c.reserved.begin(), c.reserved.end());
+    const std::size_t size = ConfigSize(document.headerVersion);
+    const std::size_t at = out.size();
+    out.resize(at + size);
+    const auto record = std::span(out).subspan(at, size);
+    EncodeConfigFields(c, record);
+    record[kConfigInitialTableByte] = tableNumber(c.initialTable, initialBase);
+    record[kConfigFrameRateTableByte] = tableNumber(c.frameRateTable, frameRateBase);
+    if (size == kLongConfigSize) {
+        record[kConfigIqTableByte] = document.backend == TimingBackend::Fixed583
+                                         ? tableNumber(c.iqTable, iqBase)
+                                         : c.iqTable;
+        std::ranges::copy(c.reserved, record.begin() + kConfigReservedByte);
     }
 }
 
@@ -204,14 +194,10 @@ std::string WriteTimingTableText(const TimingTableDocument& document) {
     w.tokens(BackendSignature(document.backend));
     w.tokens(std::vector<std::uint8_t>(kBackendInfoSize - kBackendSignatureSize, kReservedByte));
     w << kTerminatorText << "\r\n";
-    const std::size_t tables = std::min(document.initialTableCount, kTablesPerKind);
-    for (std::size_t i = 0; i < tables; ++i)
-        w << document.table(TableKind::Initial, i).text << "\r\n";
-    for (std::size_t i = 0; i < std::min(document.frameRateTableCount, kTablesPerKind); ++i)
-        w << document.table(TableKind::FrameRate, i).text << "\r\n";
-    if (document.backend == TimingBackend::Fixed583) {
-        for (std::size_t i = 0; i < tables; ++i)
-            w << document.table(TableKind::Iq, i).text << "\r\n";
+    // One IQ table is written per initial table.
+    for (const CommandTableRun& run : CommandTableRuns(document, document.initialTableCount)) {
+        for (std::size_t i = 0; i < run.count; ++i)
+            w << document.table(run.kind, i).text << "\r\n";
     }
     if (document.inheritFromVga)
         w << "\r\n# Inherit From VGA";

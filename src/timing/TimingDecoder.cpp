@@ -2,6 +2,7 @@
 
 #include "timing/AsicDefaults.h"
 #include "timing/CommandTable.h"
+#include "timing/CompiledConfig.h"
 #include "timing/StreamLayout.h"
 
 #include <algorithm>
@@ -23,10 +24,6 @@ bool isNoTableRead(std::uint8_t value) {
 
 std::uint16_t get16(std::span<const std::uint8_t> bytes, std::size_t at) {
     return static_cast<std::uint16_t>(bytes[at] << 8 | bytes[at + 1]);
-}
-
-std::uint32_t get32(std::span<const std::uint8_t> bytes, std::size_t at) {
-    return static_cast<std::uint32_t>(get16(bytes, at)) << 16 | get16(bytes, at + 2);
 }
 
 // The stream split into tables: the directory form's tables from its addresses; the text
@@ -188,29 +185,13 @@ std::size_t Decoder::readConfigs(std::span<const std::uint8_t> table0, std::size
             return at;
         const auto b = table0.subspan(at, size);
         ConfigRecord& c = doc_.config(++configsRead_);
-        c.formatIndex = b[0];
-        c.resolutionIndex = b[1];
-        c.frameInterval = get16(b, 2);
-        c.outputWidth = get16(b, 4);
-        c.outputHeight = get16(b, 6);
-        c.outputHStart = get16(b, 8);
-        c.outputVStart = get16(b, 10);
-        c.inputWidth = get16(b, 12);
-        c.inputHeight = get16(b, 14);
-        c.inputHStart = get16(b, 16);
-        c.inputVStart = get16(b, 18);
-        c.initialTable = static_cast<std::uint8_t>(b[20] - 9);
-        c.frameRateTable = static_cast<std::uint8_t>(b[21] - 9);
-        c.scaling = b[22];
-        c.pck = get32(b, 23);
-        c.pckPerLine = get16(b, 27);
-        c.payloadSizeHs = get16(b, 29);
-        c.payloadSizeFs = get16(b, 31);
-        c.frameSizeHs = get32(b, 33);
-        c.frameSizeFs = get32(b, 37);
+        DecodeConfigFields(b, c);
+        c.initialTable = static_cast<std::uint8_t>(b[kConfigInitialTableByte] - 9);
+        c.frameRateTable = static_cast<std::uint8_t>(b[kConfigFrameRateTableByte] - 9);
         if (size == kLongConfigSize) {
-            c.iqTable = iqBackend ? static_cast<std::uint8_t>(b[41] - 9) : b[41];
-            std::copy(b.begin() + 42, b.end(), c.reserved.begin());
+            const std::uint8_t iq = b[kConfigIqTableByte];
+            c.iqTable = iqBackend ? static_cast<std::uint8_t>(iq - 9) : iq;
+            std::copy(b.begin() + kConfigReservedByte, b.end(), c.reserved.begin());
         }
         at += size;
     }
@@ -339,18 +320,9 @@ bool Decoder::checkBackendInfo(std::span<const std::uint8_t> info) {
 }
 
 void Decoder::readCommandTables(std::size_t at, const StreamTables* directory) {
-    struct Run {
-        TableKind kind;
-        std::size_t count;
-    };
-    const Run runs[] = {
-        {TableKind::Initial, doc_.initialTableCount},
-        {TableKind::FrameRate, doc_.frameRateTableCount},
-        {TableKind::Iq, doc_.backend == TimingBackend::Fixed583 ? doc_.iqTableCount : 0},
-    };
     std::size_t tableNumber = kFirstInitialTableNumber;
-    for (const Run& run : runs) {
-        for (std::size_t i = 0; i < std::min(run.count, kTablesPerKind); ++i, ++tableNumber) {
+    for (const CommandTableRun& run : CommandTableRuns(doc_, doc_.iqTableCount)) {
+        for (std::size_t i = 0; i < run.count; ++i, ++tableNumber) {
             auto destination = doc_.table(run.kind, i).bytes;
             if (directory == nullptr) {
                 at = copyTextTable(at, destination);

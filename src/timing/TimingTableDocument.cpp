@@ -88,11 +88,6 @@ std::size_t TableSlots(TableKind kind) {
     return kTableKinds[static_cast<std::size_t>(kind)].slots;
 }
 
-std::size_t TimingDocumentStorageBytes() {
-    return kFrameRateSlots * sizeof(FrameRateEntry) + kConfigCapacity * sizeof(ConfigRecord) +
-           totalTableBytes() + totalTableSlots() * sizeof(std::string);
-}
-
 TimingTableDocument::TimingTableDocument(TimingBackend backendValue)
     : backend(backendValue), frameRateStorage_(kFrameRateSlots), configs_(kConfigCapacity),
       tableBytes_(totalTableBytes()), tableTexts_(totalTableSlots()) {

@@ -234,9 +234,6 @@ private:
 // The built-in resolution list a new document offers for a speed and format type (none for RAW).
 ResolutionTemplate ResolutionTemplateFor(Speed s, FormatType type);
 
-// Count of bytes each kind of storage of the document reserves (for the record of its size).
-std::size_t TimingDocumentStorageBytes();
-
 // "%.1f fps (%d)": the frame rate shown for a frame-rate entry.
 std::string FrameRateCaption(const FrameRateEntry& entry);
 

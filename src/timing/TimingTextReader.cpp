@@ -1,5 +1,6 @@
 #include "timing/TimingTextReader.h"
 
+#include "timing/StreamLayout.h"
 #include "timing/TimingText.h"
 
 #include <algorithm>
@@ -78,17 +79,8 @@ void recoverTableTexts(std::string_view text, std::string_view blanked,
     walker.skipTable(); // the ASIC stop entries
     for (std::size_t i = 0; i < 5; ++i)
         walker.skipTable(); // the reserved tables and the backend info
-    struct Run {
-        TableKind kind;
-        std::size_t count;
-    };
-    const Run runs[] = {
-        {TableKind::Initial, document.initialTableCount},
-        {TableKind::FrameRate, document.frameRateTableCount},
-        {TableKind::Iq, document.backend == TimingBackend::Fixed583 ? document.iqTableCount : 0},
-    };
-    for (const Run& run : runs) {
-        for (std::size_t i = 0; i < std::min(run.count, kTablesPerKind); ++i)
+    for (const CommandTableRun& run : CommandTableRuns(document, document.iqTableCount)) {
+        for (std::size_t i = 0; i < run.count; ++i)
             document.table(run.kind, i).text = std::string(walker.nextTable());
     }
     if (findMarker(text, kInheritFromVga, walker.position()) != std::string_view::npos)

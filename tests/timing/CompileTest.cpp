@@ -26,28 +26,8 @@ std::string repeatText(const std::string& text, std::size_t times) {
     return out;
 }
 
-// One High Speed and one Full Speed format, each one resolution with one frame rate.
-TimingTableDocument smallDocument(TimingBackend backend) {
-    TimingTableDocument document(backend);
-    for (Speed s : {Speed::High, Speed::Full}) {
-        document.speed(s).formatCount = 1;
-        document.speed(s).formatIndexOf = {1, 0, 0};
-        document.format(s, 1).videoCount = 1;
-        document.format(s, 1).frameRateCount[0] = 1;
-        document.frameRateSlots(s, 1, 1)[0] = {0x0516, 1};
-    }
-    document.configCount = 1;
-    ConfigRecord& config = document.config(1);
-    config.formatIndex = 1;
-    config.resolutionIndex = 1;
-    config.initialTable = 1;
-    config.frameRateTable = 1;
-    config.frameSizeHs = 1;
-    return document;
-}
-
 TEST(Compile, SectionOffsetsAndEnds) {
-    TimingTableDocument document = smallDocument(TimingBackend::None);
+    TimingTableDocument document = test::BuildSmallDocument(TimingBackend::None);
     PrepareCompile(document);
     EXPECT_EQ(document.headerVersion, kCurrentHeaderVersion);
     const std::array<std::uint16_t, 12> offsets{38, 43, 44, 45, 46, 47, 48, 53, 54, 55, 56, 57};
@@ -71,7 +51,7 @@ TEST(Compile, SectionOffsetsAndEnds) {
 }
 
 TEST(Compile, EmptyConfigListStillWritesConfigOne) {
-    TimingTableDocument document = smallDocument(TimingBackend::None);
+    TimingTableDocument document = test::BuildSmallDocument(TimingBackend::None);
     document.configCount = 0;
     document.config(1) = ConfigRecord{};
     PrepareCompile(document);
@@ -86,7 +66,7 @@ TEST(Compile, EmptyConfigListStillWritesConfigOne) {
 }
 
 TEST(Compile, FrameRatesAreSortedByIntervalInTheDocumentToo) {
-    TimingTableDocument document = smallDocument(TimingBackend::None);
+    TimingTableDocument document = test::BuildSmallDocument(TimingBackend::None);
     document.format(Speed::High, 1).frameRateCount[0] = 3;
     auto rates = document.frameRateSlots(Speed::High, 1, 1);
     rates[0] = {0x0516, 1};
@@ -115,7 +95,7 @@ TEST(Compile, ConfigTableNumbers) {
         {TimingBackend::Fixed583, 3, 2, kNoTableAlt, 12, 14, 0xFE},
     };
     for (const Case& c : cases) {
-        TimingTableDocument document = smallDocument(c.backend);
+        TimingTableDocument document = test::BuildSmallDocument(c.backend);
         document.initialTableCount = 3;
         document.frameRateTableCount = 2;
         document.config(1).initialTable = c.initial;
@@ -130,7 +110,7 @@ TEST(Compile, ConfigTableNumbers) {
 }
 
 TEST(Compile, SingleTableTextLayout) {
-    TimingTableDocument document = smallDocument(TimingBackend::Fixed694);
+    TimingTableDocument document = test::BuildSmallDocument(TimingBackend::Fixed694);
     test::SetTable(document, TableKind::SensorPowerControl, 0, "0xaa, 0xff, 0xff, 0xff, 0xff,");
     test::SetTable(document, TableKind::CommonHead, 0, "// head\r\n0xaa, 0xff, 0xff, 0xff, 0xff,");
     test::SetTable(document, TableKind::CommonTail, 0, "0xbb, 0x01, 0x02, 0xff, 0xff, 0xff, 0xff,");

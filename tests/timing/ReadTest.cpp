@@ -69,15 +69,8 @@ TEST(ReadTimingTableText, RoundTripPerBackendAndConfigLayout) {
 // and frame rate tables, followed by `tables` command tables.
 std::string streamText(std::uint16_t version, const std::vector<std::pair<int, int>>& configs,
                        const std::string& backendInfo, const std::vector<std::string>& tables) {
-    TimingTableDocument document(TimingBackend::None);
+    TimingTableDocument document = test::BuildSmallDocument(TimingBackend::None);
     document.headerVersion = version;
-    for (Speed s : {Speed::High, Speed::Full}) {
-        document.speed(s).formatCount = 1;
-        document.speed(s).formatIndexOf = {1, 0, 0};
-        document.format(s, 1).videoCount = 1;
-        document.format(s, 1).frameRateCount[0] = 1;
-        document.frameRateSlots(s, 1, 1)[0] = {0x0516, 1};
-    }
     document.configCount = configs.size();
     PrepareCompile(document);
     auto table0 = CompileConfigurationTable(document);

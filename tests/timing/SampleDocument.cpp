@@ -35,6 +35,25 @@ void SetTable(TimingTableDocument& document, TableKind kind, std::size_t index,
     table.text = text;
 }
 
+TimingTableDocument BuildSmallDocument(TimingBackend backend) {
+    TimingTableDocument document(backend);
+    for (Speed s : {Speed::High, Speed::Full}) {
+        document.speed(s).formatCount = 1;
+        document.speed(s).formatIndexOf = {1, 0, 0};
+        document.format(s, 1).videoCount = 1;
+        document.format(s, 1).frameRateCount[0] = 1;
+        document.frameRateSlots(s, 1, 1)[0] = {0x0516, 1};
+    }
+    document.configCount = 1;
+    ConfigRecord& config = document.config(1);
+    config.formatIndex = 1;
+    config.resolutionIndex = 1;
+    config.initialTable = 1;
+    config.frameRateTable = 1;
+    config.frameSizeHs = 1;
+    return document;
+}
+
 TimingTableDocument BuildSampleDocument(TimingBackend backend, ConfigLayout layout) {
     TimingTableDocument document(backend);
     document.headerVersion = layout == ConfigLayout::Long64 ? kCurrentHeaderVersion : 0x0003;
