@@ -11,16 +11,11 @@ namespace {
 
 constexpr std::size_t kFixed2048Size = 0x800;
 
-SourcePick revert(BurnImage* image, ParameterState& state, bool keepEdit = false) {
-    if (image)
-        image->section(SectionId::Parameters).fill();
+// A failed or cancelled load leaves the block erased and the radios back on "Flash".
+SourcePick refuse(BurnImage& image, ParameterState& state) {
+    image.section(SectionId::Parameters).fill();
     state.ParametersLoaded = false;
-    SourcePick pick;
-    pick.radio = SourceRadio::Flash;
-    if (!keepEdit)
-        pick.editText = std::string();
-    pick.focusFlash = true;
-    return pick;
+    return SelectFlash(true, true);
 }
 
 // Checks a compact block for its storage; the message of the first failure, or nothing.
@@ -67,20 +62,22 @@ SourcePick LoadParameterFile(TindrelLib& lib, MessageSink& sink, const FilePicke
                              BurnImage& image, ParameterState& state) {
     DeviceConnection connection(lib, sink, InitFailureText::Capitalised);
     const OpenStatus status = connection.open();
-    if (status != OpenStatus::Open)
-        return revert(nullptr, state,
-                      status == OpenStatus::NoDevice || status == OpenStatus::UnknownBackend);
+    if (status != OpenStatus::Open) {
+        state.ParametersLoaded = false;
+        return SelectFlash(status != OpenStatus::NoDevice && status != OpenStatus::UnknownBackend,
+                           true);
+    }
 
     const auto path = pick();
     if (!path)
-        return revert(&image, state);
+        return refuse(image, state);
     const ParameterLayout layout = LayoutOf(connection.backend());
     const std::size_t readSize =
         layout == ParameterLayout::Fixed3840 ? kParameterBlockSize : kFixed2048Size;
     const auto file = ReadFileBytes(*path, 0, readSize);
     if (!file) {
         sink.message(parameter_text::CantOpenFile(path->stem().string()));
-        return revert(&image, state);
+        return refuse(image, state);
     }
     SourceSection& block = image.section(SectionId::Parameters);
     block.fill();
@@ -88,11 +85,11 @@ SourcePick LoadParameterFile(TindrelLib& lib, MessageSink& sink, const FilePicke
 
     if (IsCompactLayout(layout)) {
         if (!connection.probeMemory())
-            return revert(&image, state);
+            return refuse(image, state);
         if (const char* failure =
                 checkCompactFile(block.bytes(), layout, connection.memoryKind(), state)) {
             sink.message(failure);
-            return revert(&image, state);
+            return refuse(image, state);
         }
     }
     state.ParametersLoaded = true;

@@ -28,4 +28,15 @@ struct SourcePick {
     std::string errorMessage;
 };
 
+// The group's "Flash" radio selected again, its edit emptied (or kept) and, when asked, the focus
+// moved to it.
+inline SourcePick SelectFlash(bool emptyEdit, bool focus) {
+    SourcePick pick;
+    pick.radio = SourceRadio::Flash;
+    if (emptyEdit)
+        pick.editText = std::string();
+    pick.focusFlash = focus;
+    return pick;
+}
+
 } // namespace tindrel

@@ -97,13 +97,6 @@ AioSplit splitCompact(BurnImage& image, ParameterState& state, Bytes aio, Parame
     return AioSplit::Done;
 }
 
-SourcePick revertAllInOne() {
-    SourcePick pick;
-    pick.radio = SourceRadio::Flash;
-    pick.editText = std::string();
-    return pick;
-}
-
 } // namespace
 
 bool ReadAllInOneFile(const std::filesystem::path& path, BurnImage& image) {
@@ -138,14 +131,14 @@ SourcePick PickAllInOneFile(TindrelLib& lib, MessageSink& sink, const FilePicker
     if (status == OpenStatus::NoDevice || status == OpenStatus::UnknownBackend)
         return {};
     if (status != OpenStatus::Open)
-        return revertAllInOne();
+        return SelectFlash(true, false);
     const auto path = pick();
     if (!path)
-        return revertAllInOne();
+        return SelectFlash(true, false);
     const std::string name = path->filename().string();
     if (!ReadAllInOneFile(*path, image)) {
         sink.message(parameter_text::CantOpenFile(path->stem().string()));
-        return revertAllInOne();
+        return SelectFlash(true, false);
     }
 
     SourcePick result;
@@ -164,9 +157,7 @@ SourcePick PickAllInOneFile(TindrelLib& lib, MessageSink& sink, const FilePicker
                          : parameter_text::InvalidFile);
         image.section(SectionId::Parameters).fill();
         state.ParametersLoaded = false;
-        SourcePick refused = revertAllInOne();
-        refused.focusFlash = true;
-        return refused;
+        return SelectFlash(true, true);
     }
     case AioSplit::Done:
         break;

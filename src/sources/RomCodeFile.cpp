@@ -28,11 +28,7 @@ constexpr std::array<RomCodeRow, 6> kRomCodeMaximum{{
 SourcePick forgetRomCode(BurnImage& image) {
     image.section(SectionId::RomCode).fill();
     image.RomCodeFromFile = false;
-    SourcePick pick;
-    pick.radio = SourceRadio::Flash;
-    pick.editText = std::string();
-    pick.focusFlash = true;
-    return pick;
+    return SelectFlash(true, true);
 }
 
 } // namespace
@@ -75,13 +71,11 @@ SourcePick PickRomCodeFile(TindrelLib& lib, MessageSink& sink, const FilePicker&
         return forgetRomCode(image);
     }
 
-    SourcePick result;
-    result.radio = SourceRadio::Flash;
-    result.editText = path->string();
     DeviceConnection connection(lib, sink, InitFailureText::Capitalised);
     const OpenStatus status = connection.open();
-    if (status == OpenStatus::CameraInitFailed)
-        result.editText = std::string();
+    // The path shows in the edit from the start; only a camera that failed to start empties it.
+    SourcePick result = SelectFlash(false, false);
+    result.editText = status == OpenStatus::CameraInitFailed ? std::string() : path->string();
     if (status != OpenStatus::Open)
         return result;
     std::uint32_t bypass = 0;
