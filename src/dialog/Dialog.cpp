@@ -65,13 +65,9 @@ Dialog::Dialog(DialogHost& host, const DialogTemplate& layout)
 }
 
 Dialog::~Dialog() {
-    DialogObserver* observer = nullptr;
-    {
-        std::lock_guard lock(mutex_);
-        observer = observer_;
-    }
-    if (observer != nullptr) {
-        observer->dialogDestroyed(*this);
+    std::lock_guard lock(observerMutex_);
+    if (observer_ != nullptr) {
+        observer_->dialogDestroyed(*this);
     }
 }
 
@@ -154,18 +150,14 @@ void Dialog::setTitle(std::string title) {
 }
 
 void Dialog::setObserver(DialogObserver* observer) {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(observerMutex_);
     observer_ = observer;
 }
 
 void Dialog::notifyWindow() {
-    DialogObserver* observer = nullptr;
-    {
-        std::lock_guard lock(mutex_);
-        observer = observer_;
-    }
-    if (observer != nullptr) {
-        observer->windowChanged(*this);
+    std::lock_guard lock(observerMutex_);
+    if (observer_ != nullptr) {
+        observer_->windowChanged(*this);
     }
 }
 
@@ -189,16 +181,15 @@ const ControlState& Dialog::find(ControlId id) const {
 // Runs edit on the control under the lock; when it reports a change, the observer hears of it
 // after the lock is released, so an observer may read the dialog again.
 template <typename Edit> void Dialog::change(ControlId id, Change what, Edit edit) {
-    DialogObserver* observer = nullptr;
     {
         std::lock_guard lock(mutex_);
         if (!edit(find(id))) {
             return;
         }
-        observer = observer_;
     }
-    if (observer != nullptr) {
-        observer->controlChanged(*this, id, what);
+    std::lock_guard lock(observerMutex_);
+    if (observer_ != nullptr) {
+        observer_->controlChanged(*this, id, what);
     }
 }
 

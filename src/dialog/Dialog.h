@@ -42,7 +42,7 @@ public:
     bool windowEnabled() const;
     std::string title() const;
     void setTitle(std::string title);
-    // Only set by hosts.
+    // Only set by hosts; returns once no notification to the previous observer is under way.
     void setObserver(DialogObserver* observer);
 
     bool has(ControlId id) const;
@@ -128,6 +128,9 @@ private:
     std::vector<ControlState> controls_;
     std::map<ControlId, std::size_t> index_;
     std::map<std::pair<EventKind, ControlId>, std::function<void(const Event&)>> handlers_;
+    // Held while an observer is told of a change, so that an observer that leaves through
+    // setObserver(nullptr) is never called afterwards, even by a worker thread.
+    mutable std::recursive_mutex observerMutex_;
     DialogObserver* observer_ = nullptr;
     std::string title_;
     bool visible_ = false;

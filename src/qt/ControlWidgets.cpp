@@ -48,36 +48,41 @@ QWidget* CreateTree(QWidget* parent) {
     return tree;
 }
 
-void ApplyItems(QComboBox* box, const ControlState& state) {
-    QStringList items;
-    for (const std::string& item : state.items) {
-        items << ToQString(item);
-    }
-    QStringList current;
+QStringList ItemTexts(const QComboBox* box) {
+    QStringList texts;
     for (int i = 0; i < box->count(); ++i) {
-        current << box->itemText(i);
+        texts << box->itemText(i);
     }
-    if (current != items) {
-        box->clear();
-        box->addItems(items);
-    }
-    box->setCurrentIndex(state.selection);
+    return texts;
 }
 
-void ApplyItems(QListWidget* list, const ControlState& state) {
+QStringList ItemTexts(const QListWidget* list) {
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i) {
+        texts << list->item(i)->text();
+    }
+    return texts;
+}
+
+void SetCurrent(QComboBox* box, int index) {
+    box->setCurrentIndex(index);
+}
+
+void SetCurrent(QListWidget* list, int index) {
+    list->setCurrentRow(index);
+}
+
+// Refills a list only when its entries differ, so that an unchanged list keeps its scrolling.
+template <typename List> void ApplyItems(List* list, const ControlState& state) {
     QStringList items;
     for (const std::string& item : state.items) {
         items << ToQString(item);
     }
-    QStringList current;
-    for (int i = 0; i < list->count(); ++i) {
-        current << list->item(i)->text();
-    }
-    if (current != items) {
+    if (ItemTexts(list) != items) {
         list->clear();
         list->addItems(items);
     }
-    list->setCurrentRow(state.selection);
+    SetCurrent(list, state.selection);
 }
 
 void ApplyTree(QTreeWidget* tree, const ControlState& state) {
