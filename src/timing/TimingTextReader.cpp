@@ -38,9 +38,11 @@ public:
     // last token (so that it ends with "0xff,"); moves past the separators after it.
     std::string_view nextTable() {
         const std::size_t start = position_;
-        const std::size_t end = std::min(text_.size(), tableEnd() + 2);
-        position_ = SkipSeparators(text_, end - std::min<std::size_t>(end, 1));
-        return text_.substr(start, end - std::min(start, end));
+        if (start >= text_.size())
+            return {};
+        const std::size_t last = tableEnd(); // at least `start`
+        position_ = SkipSeparators(text_, last + 1);
+        return text_.substr(start, std::min(text_.size(), last + 2) - start);
     }
     // Passes the table at the current position.
     void skipTable() { nextTable(); }

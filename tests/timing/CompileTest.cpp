@@ -90,6 +90,7 @@ TEST(Compile, ConfigTableNumbers) {
     const Case cases[] = {
         {TimingBackend::None, 2, 1, 0, 11, 13, 0},
         {TimingBackend::Fixed471, 2, 1, kNoTable, 11, 13, kNoTable},
+        {TimingBackend::Fixed471, 2, 1, 0, 11, 13, 0}, // as LoadDefaults leaves it
         {TimingBackend::Fixed694, kNoTable, kNoTableAlt, 7, 0xFE, 0xFE, 7},
         {TimingBackend::Fixed583, 3, 2, 3, 12, 14, 17},
         {TimingBackend::Fixed583, 3, 2, kNoTableAlt, 12, 14, 0xFE},

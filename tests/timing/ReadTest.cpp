@@ -67,7 +67,13 @@ TEST(ReadTimingTableText, RoundTripPerBackendAndConfigLayout) {
 
 // A text with one High Speed and one Full Speed format whose configs name the given initial
 // and frame rate tables, followed by `tables` command tables.
-std::string streamText(std::uint16_t version, const std::vector<std::pair<int, int>>& configs,
+struct ConfigBytes {
+    int initial;   // byte 20
+    int frameRate; // byte 21
+    int iq = 0;    // byte 41 of the long layout
+};
+
+std::string streamText(std::uint16_t version, const std::vector<ConfigBytes>& configs,
                        const std::string& backendInfo, const std::vector<std::string>& tables) {
     TimingTableDocument document = test::BuildSmallDocument(TimingBackend::None);
     document.headerVersion = version;
@@ -77,8 +83,11 @@ std::string streamText(std::uint16_t version, const std::vector<std::pair<int, i
     const std::size_t size =
         ConfigSize(document.headerVersion == 2 ? kCurrentHeaderVersion : document.headerVersion);
     for (std::size_t n = 0; n < configs.size(); ++n) {
-        table0[document.sectionsEnd + n * size + 20] = static_cast<std::uint8_t>(configs[n].first);
-        table0[document.sectionsEnd + n * size + 21] = static_cast<std::uint8_t>(configs[n].second);
+        const std::size_t at = document.sectionsEnd + n * size;
+        table0[at + 20] = static_cast<std::uint8_t>(configs[n].initial);
+        table0[at + 21] = static_cast<std::uint8_t>(configs[n].frameRate);
+        if (size == kLongConfigSize)
+            table0[at + 41] = static_cast<std::uint8_t>(configs[n].iq);
     }
     std::string text;
     char token[8];
@@ -114,7 +123,7 @@ TEST(ReadTimingTableText, TableCountsFromTheConfigs) {
         "0x01, 0x00, 0x00, 0x04, 0xff, 0xff, 0xff, 0xff,",
     };
     struct Case {
-        std::vector<std::pair<int, int>> configs; // bytes 20 and 21
+        std::vector<ConfigBytes> configs;
         std::size_t initial, frameRate;
         std::uint8_t firstInitial, firstFrameRate;
     };
@@ -142,6 +151,86 @@ TEST(ReadTimingTableText, TableCountsFromTheConfigs) {
             EXPECT_EQ(document.table(TableKind::FrameRate, i).bytes[3], c.initial + i + 1);
         }
     }
+}
+
+TEST(ReadTimingTableText, IqTableCountsOnBackend2) {
+    const std::string k583 =
+        info("0x35, 0x38, 0x33, 0x52, 0x30, 0x01, 0x30, 0x05, "); // this backend's info
+    std::vector<std::string> tables;
+    for (int i = 1; i <= 6; ++i)
+        tables.push_back("0x01, 0x00, 0x00, 0x0" + std::to_string(i) + ", 0xff, 0xff, 0xff, 0xff,");
+    struct Case {
+        std::vector<ConfigBytes> configs;
+        std::size_t iqCount;
+        std::vector<std::uint8_t> iqTables; // per config
+    };
+    const Case cases[] = {
+        // two initial tables (10, 11), one frame rate table (12), IQ tables 13 and 14
+        {{{10, 12, 13}, {11, 12, 14}}, 2, {1, 2}},
+        // no IQ table named: each takes its initial table's number
+        {{{10, 12, 0xFE}, {11, 12, 0xFF}}, 2, {1, 2}},
+        {{{10, 12, 0xFE}, {0xFE, 12, 0xFE}}, 1, {1, kNoTable}},
+        {{{10, 12, 14}, {0xFF, 12, 0xFF}}, 2, {2, kNoTableAlt}},
+    };
+    for (const Case& c : cases) {
+        TimingTableDocument document(TimingBackend::Fixed583);
+        RecordingSink sink;
+        ASSERT_TRUE(ReadTimingTableText(streamText(0x0100, c.configs, k583, tables),
+                                        DecodeMode::Editor, document, sink));
+        EXPECT_TRUE(sink.messages.empty());
+        EXPECT_EQ(document.iqTableCount, c.iqCount);
+        for (std::size_t n = 0; n < c.iqTables.size(); ++n)
+            EXPECT_EQ(document.config(n + 1).iqTable, c.iqTables[n]);
+        // The IQ tables follow the initial and frame rate tables.
+        const std::size_t before = document.initialTableCount + document.frameRateTableCount;
+        for (std::size_t i = 0; i < c.iqCount; ++i)
+            EXPECT_EQ(document.table(TableKind::Iq, i).text, tables[before + i]);
+    }
+}
+
+TEST(ReadTimingTableText, ConfigSpeedsAndCountFromTheSections) {
+    TimingTableDocument sample = test::BuildSampleDocument(TimingBackend::Fixed471);
+    // config 3 is named at High Speed and at Full Speed too; config 9 only at Full Speed
+    sample.speed(Speed::Full).formats[0].frameRateCount[0] = 2;
+    sample.frameRateSlots(Speed::Full, 1, 1)[1] = {0x1E84, 3};
+    sample.speed(Speed::Full).formats[0].stillCount = 1;
+    sample.speed(Speed::Full).formats[0].stillConfig[0] = 9;
+    const std::string text = compile(sample);
+    TimingTableDocument document(TimingBackend::Fixed471);
+    RecordingSink sink;
+    ASSERT_TRUE(ReadTimingTableText(text, DecodeMode::Editor, document, sink));
+    EXPECT_EQ(document.configIsHighSpeed[0], 1);
+    EXPECT_EQ(document.configIsHighSpeed[2], 0);
+    EXPECT_EQ(document.configIsHighSpeed[5], 0);
+    EXPECT_EQ(document.configIsHighSpeed[8], 0);
+    EXPECT_EQ(document.configCount, 9u); // the largest number the sections name
+    EXPECT_EQ(document.config(9), ConfigRecord{});
+}
+
+TEST(ReadTimingTableText, StreamsThatEndEarlyReadAsFarAsTheyGo) {
+    const TimingTableDocument sample = test::BuildSampleDocument(TimingBackend::Fixed694);
+    TimingTableDocument reference = sample;
+    const std::string text = compile(reference);
+    const std::size_t afterTable0 = text.find("0x10, 0x61");
+    const std::size_t afterHead = text.find("0xaa, 0x83");
+    for (std::size_t cut : {afterTable0, afterHead, text.size() - 30}) {
+        TimingTableDocument document(TimingBackend::Fixed694);
+        RecordingSink sink;
+        EXPECT_TRUE(ReadTimingTableText(text.substr(0, cut), DecodeMode::Editor, document, sink))
+            << cut << ::testing::PrintToString(sink.messages);
+        EXPECT_EQ(document.configCount, 6u);
+        EXPECT_EQ(document.initialTableCount, 2u);
+        EXPECT_EQ(document.config(6), sample.config(6));
+    }
+    // Configs that name more tables than the stream holds.
+    TimingTableDocument document(TimingBackend::None);
+    RecordingSink sink;
+    EXPECT_TRUE(ReadTimingTableText(streamText(0x0100, {{250, 251}}, info(""), {}),
+                                    DecodeMode::Editor, document, sink));
+    EXPECT_EQ(document.initialTableCount, 241u);
+    EXPECT_EQ(document.frameRateTableCount, 1u);
+    EXPECT_TRUE(document.table(TableKind::Initial, 0).text.empty());
+    EXPECT_TRUE(document.table(TableKind::Initial, 240).text.empty());
 }
 
 TEST(ReadTimingTableText, HeaderVersionTwoReadsAsTheCurrentVersion) {
@@ -258,7 +347,7 @@ TEST(ReadTimingTableText, TablesLongerThanTheirBufferAreCut) {
 }
 
 TEST(ReadTimingTableText, ManyConfigsStopAtTheCapacity) {
-    std::vector<std::pair<int, int>> configs(300, {10, 11});
+    std::vector<ConfigBytes> configs(300, {10, 11});
     const std::string text = streamText(3, configs, info(""), {});
     TimingTableDocument document(TimingBackend::None);
     RecordingSink sink;
