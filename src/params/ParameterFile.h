@@ -24,8 +24,9 @@ std::optional<std::size_t> ParameterFileSize(std::span<const std::uint8_t> block
                                              int parameterLength);
 
 // The Parameters "File:" radio: opens a connection, asks for the file with pick, loads it into
-// the block and checks it for the storage. Every failure (and a cancel) leaves the block 0xFF and
-// ParametersLoaded false and asks for the radios to revert; success sets ParametersLoaded,
+// the block and checks it for the storage. A cancel and every failure after the dialog leave the
+// block 0xFF; every failure clears ParametersLoaded and asks for the radios to revert (a failed
+// connection before the dialog leaves the block alone). Success sets ParametersLoaded,
 // ParameterSource 2 and ParameterFileName and puts the name into the edit. The connection is
 // closed on every way out.
 SourcePick LoadParameterFile(TindrelLib& lib, MessageSink& sink, const FilePicker& pick,
