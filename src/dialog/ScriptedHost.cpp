@@ -68,6 +68,9 @@ ScriptedHost::~ScriptedHost() {
     for (Dialog* dialog : windows_) {
         dialog->setObserver(nullptr);
     }
+    for (Dialog* page : pages_) {
+        page->setObserver(nullptr);
+    }
 }
 
 void ScriptedHost::queueAnswer(QueuedAnswer answer) {
@@ -213,6 +216,7 @@ void ScriptedHost::attach(Dialog& dialog) {
 void ScriptedHost::detach(Dialog& dialog) {
     std::lock_guard lock(mutex_);
     std::erase(windows_, &dialog);
+    std::erase(pages_, &dialog);
 }
 
 void ScriptedHost::createWindow(Dialog& dialog) {
@@ -291,6 +295,16 @@ void ScriptedHost::waitIdle() {
 }
 
 void ScriptedHost::controlChanged(Dialog& dialog, ControlId id, Change change) {
+    if (change == Change::Pages) {
+        // The pages of a tab sheet are watched like their window.
+        for (Dialog* page : dialog.state(id).pages) {
+            std::lock_guard lock(mutex_);
+            if (page != nullptr && std::find(pages_.begin(), pages_.end(), page) == pages_.end()) {
+                pages_.push_back(page);
+                page->setObserver(this);
+            }
+        }
+    }
     if (change == Change::Text && verbose_ != nullptr) {
         print("caption " + Quote(dialog.title()) + " " + std::to_string(id) + " " +
               Quote(dialog.state(id).text));

@@ -93,6 +93,7 @@ private:
     std::deque<RecordedMessage> messages_;
     std::optional<std::string> problem_;
     std::vector<Dialog*> windows_;
+    std::vector<Dialog*> pages_;
     std::deque<std::function<void()>> posted_;
     std::vector<std::thread> threads_;
     int running_ = 0;

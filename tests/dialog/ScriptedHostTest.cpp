@@ -144,14 +144,18 @@ TEST(ScriptedHostTest, VerbosePrintsMessagesAndCaptionChanges) {
     std::ostringstream out;
     ScriptedHost host("Tindrel", &out);
     Dialog window(host, test::EveryKindLayout());
+    Dialog page(host, test::PageLayout(300, "String"));
     host.createWindow(window);
+    window.addTabPage(test::ids::Tabs, "String", &page);
+    page.setText(2002, "on page");
     window.setText(test::ids::Label, "Done\n1");
     window.setTitle("ZELTO 694R0 v1");
     window.setTitle("ZELTO 694R0 v1");
     host.messageBox(&window, {"No Device!", "", Icon::Warning, Buttons::Ok});
     host.queueAnswer({AnswerKind::Yes, ""});
     host.messageBox(&window, {"Sure?", "Q", Icon::Question, Buttons::YesNo});
-    EXPECT_EQ(out.str(), "caption \"Every Kind\" 1009 \"Done\\n1\"\n"
+    EXPECT_EQ(out.str(), "caption \"String\" 2002 \"on page\"\n"
+                         "caption \"Every Kind\" 1009 \"Done\\n1\"\n"
                          "title \"ZELTO 694R0 v1\"\n"
                          "message \"Tindrel\" \"No Device!\"\n"
                          "message \"Q\" \"Sure?\" -> yes\n");
