@@ -26,11 +26,8 @@ std::uint16_t get16(std::span<const std::uint8_t> bytes, std::size_t at) {
     return static_cast<std::uint16_t>(bytes[at] << 8 | bytes[at + 1]);
 }
 
-// The stream split into tables: the directory form's tables from its addresses; the text
-// stream as one span that the decoder walks by its terminators.
-struct StreamTables {
-    std::vector<std::span<const std::uint8_t>> tables;
-};
+// The tables of a directory form, from its addresses.
+using StreamTables = std::vector<std::span<const std::uint8_t>>;
 
 std::optional<StreamTables> splitDirectory(std::span<const std::uint8_t> stream,
                                            std::uint16_t base) {
@@ -50,7 +47,7 @@ std::optional<StreamTables> splitDirectory(std::span<const std::uint8_t> stream,
         if (position < previous || position > stream.size())
             return std::nullopt;
         if (k > 0)
-            result.tables.push_back(stream.subspan(previous, position - previous));
+            result.push_back(stream.subspan(previous, position - previous));
         previous = position;
     }
     return result;
@@ -115,12 +112,15 @@ private:
     // False when the backend info is missing or for another backend.
     bool checkBackendInfo(std::span<const std::uint8_t> info);
     void readCommandTables(std::size_t at, const StreamTables* directory);
+    // The tables after the configs; false when the backend info is missing or foreign.
+    bool readTextTables(std::size_t at);
+    bool readDirectoryTables(const StreamTables& tables);
 
     TimingTableDocument& doc_;
     StreamForm form_;
     DecodeMode mode_;
     MessageSink& sink_;
-    std::span<const std::uint8_t> text_;
+    std::span<const std::uint8_t> stream_;
     std::size_t configsRead_ = 0;
     std::size_t largestConfig_ = 0;
 };
@@ -244,13 +244,13 @@ void Decoder::countTables() {
 }
 
 std::size_t Decoder::copyTextTable(std::size_t at, std::span<std::uint8_t> destination) const {
-    at = std::min(at, text_.size());
+    at = std::min(at, stream_.size());
     std::size_t end = at;
-    while (end < text_.size() && !IsTerminatorAt(text_, end))
-        end += std::max<std::size_t>(CommandItemLength(text_[end]), 1);
-    end = std::min(text_.size(), IsTerminatorAt(text_, end) ? end + kTerminatorLength : end);
+    while (end < stream_.size() && !IsTerminatorAt(stream_, end))
+        end += std::max<std::size_t>(CommandItemLength(stream_[end]), 1);
+    end = std::min(stream_.size(), IsTerminatorAt(stream_, end) ? end + kTerminatorLength : end);
     const std::size_t length = std::min(end - at, destination.size());
-    std::copy_n(text_.begin() + static_cast<std::ptrdiff_t>(at), length, destination.begin());
+    std::copy_n(stream_.begin() + static_cast<std::ptrdiff_t>(at), length, destination.begin());
     return at + length;
 }
 
@@ -326,74 +326,77 @@ void Decoder::readCommandTables(std::size_t at, const StreamTables* directory) {
             auto destination = doc_.table(run.kind, i).bytes;
             if (directory == nullptr) {
                 at = copyTextTable(at, destination);
-            } else if (tableNumber < directory->tables.size()) {
-                copyDirectoryTable(directory->tables[tableNumber], destination);
+            } else if (tableNumber < directory->size()) {
+                copyDirectoryTable((*directory)[tableNumber], destination);
             }
         }
     }
 }
 
+bool Decoder::readTextTables(std::size_t at) {
+    at = readAsicValues(stream_, at, stream_.size(), doc_.asicStart,
+                        DefaultAsicStartList(doc_.backend).size(), true);
+    at = copyTextTable(at, doc_.table(TableKind::SensorPowerControl).bytes);
+    at = copyTextTable(at, doc_.table(TableKind::CommonHead).bytes);
+    at = copyTextTable(at, doc_.table(TableKind::CommonTail).bytes);
+    bool stopEntries = false;
+    const std::size_t pdsEnd = powerDownEnd(stream_, at, stream_.size(), stopEntries);
+    copyDirectoryTable(stream_.subspan(at, pdsEnd - at),
+                       doc_.table(TableKind::PowerDownSequence).bytes);
+    at = pdsEnd;
+    if (stopEntries)
+        at = readAsicValues(stream_, at, stream_.size(), doc_.asicStop,
+                            DefaultAsicStopList(doc_.backend).size(), false);
+    // table 4's terminator and the four reserved tables
+    at = std::min(stream_.size(), at + kTerminatorLength + kReservedTableCount * 5);
+    const auto info = stream_.subspan(at);
+    const bool backendInfoOk = checkBackendInfo(info);
+    if (!info.empty() && info[0] == kReservedByte) {
+        // No backend info: a single 0xAA, or the 56 of a file written for backend 0.
+        while (at < stream_.size() && stream_[at] == kReservedByte)
+            ++at;
+        if (IsTerminatorAt(stream_, at))
+            at += kTerminatorLength;
+    } else {
+        at = std::min(stream_.size(), at + kBackendInfoSize + kTerminatorLength);
+    }
+    if (backendInfoOk || mode_ == DecodeMode::Editor)
+        readCommandTables(at, nullptr);
+    return backendInfoOk;
+}
+
+bool Decoder::readDirectoryTables(const StreamTables& tables) {
+    auto tableOf = [&](std::size_t k) {
+        return k < tables.size() ? tables[k] : std::span<const std::uint8_t>{};
+    };
+    const auto table1 = tableOf(1);
+    const std::size_t spc = readAsicValues(table1, 0, table1.size(), doc_.asicStart,
+                                           DefaultAsicStartList(doc_.backend).size(), true);
+    copyDirectoryTable(table1.subspan(spc), doc_.table(TableKind::SensorPowerControl).bytes);
+    copyDirectoryTable(tableOf(2), doc_.table(TableKind::CommonHead).bytes);
+    copyDirectoryTable(tableOf(3), doc_.table(TableKind::CommonTail).bytes);
+    const auto table4 = tableOf(4);
+    bool stopEntries = false;
+    const std::size_t pdsEnd = powerDownEnd(table4, 0, table4.size(), stopEntries);
+    copyDirectoryTable(table4.first(pdsEnd), doc_.table(TableKind::PowerDownSequence).bytes);
+    if (stopEntries)
+        readAsicValues(table4, pdsEnd, table4.size(), doc_.asicStop,
+                       DefaultAsicStopList(doc_.backend).size(), false);
+    const bool backendInfoOk = checkBackendInfo(tableOf(9));
+    if (backendInfoOk || mode_ == DecodeMode::Editor)
+        readCommandTables(0, &tables);
+    return backendInfoOk;
+}
+
 bool Decoder::run(std::span<const std::uint8_t> table0, const StreamTables* directory,
                   std::span<const std::uint8_t> stream) {
-    text_ = stream;
+    stream_ = stream;
     doc_.NewDocument();
-    const std::size_t afterSections = readSections(table0);
-    const std::size_t afterConfigs = readConfigs(table0, afterSections);
+    const std::size_t afterConfigs = readConfigs(table0, readSections(table0));
     countTables();
     doc_.configCount = largestConfig_;
-
-    auto tableOf = [&](std::size_t k) {
-        return directory != nullptr && k < directory->tables.size()
-                   ? directory->tables[k]
-                   : std::span<const std::uint8_t>{};
-    };
-    const std::size_t startCount = DefaultAsicStartList(doc_.backend).size();
-    const std::size_t stopCount = DefaultAsicStopList(doc_.backend).size();
-    bool backendInfoOk = true;
-    if (directory == nullptr) {
-        std::size_t at =
-            readAsicValues(stream, afterConfigs, stream.size(), doc_.asicStart, startCount, true);
-        at = copyTextTable(at, doc_.table(TableKind::SensorPowerControl).bytes);
-        at = copyTextTable(at, doc_.table(TableKind::CommonHead).bytes);
-        at = copyTextTable(at, doc_.table(TableKind::CommonTail).bytes);
-        bool stopEntries = false;
-        const std::size_t pdsEnd = powerDownEnd(stream, at, stream.size(), stopEntries);
-        copyDirectoryTable(stream.subspan(at, pdsEnd - at),
-                           doc_.table(TableKind::PowerDownSequence).bytes);
-        at = pdsEnd;
-        if (stopEntries)
-            at = readAsicValues(stream, at, stream.size(), doc_.asicStop, stopCount, false);
-        // the table's terminator and the four reserved tables
-        at = std::min(stream.size(), at + kTerminatorLength + kReservedTableCount * 5);
-        const auto info = stream.subspan(at);
-        backendInfoOk = checkBackendInfo(info);
-        if (!info.empty() && info[0] == kReservedByte) {
-            while (at < stream.size() && stream[at] == kReservedByte)
-                ++at;
-            if (IsTerminatorAt(stream, at))
-                at += kTerminatorLength;
-        } else {
-            at = std::min(stream.size(), at + kBackendInfoSize + kTerminatorLength);
-        }
-        if (backendInfoOk || mode_ == DecodeMode::Editor)
-            readCommandTables(at, nullptr);
-    } else {
-        const auto table1 = tableOf(1);
-        const std::size_t spc =
-            readAsicValues(table1, 0, table1.size(), doc_.asicStart, startCount, true);
-        copyDirectoryTable(table1.subspan(spc), doc_.table(TableKind::SensorPowerControl).bytes);
-        copyDirectoryTable(tableOf(2), doc_.table(TableKind::CommonHead).bytes);
-        copyDirectoryTable(tableOf(3), doc_.table(TableKind::CommonTail).bytes);
-        const auto table4 = tableOf(4);
-        bool stopEntries = false;
-        const std::size_t pdsEnd = powerDownEnd(table4, 0, table4.size(), stopEntries);
-        copyDirectoryTable(table4.first(pdsEnd), doc_.table(TableKind::PowerDownSequence).bytes);
-        if (stopEntries)
-            readAsicValues(table4, pdsEnd, table4.size(), doc_.asicStop, stopCount, false);
-        backendInfoOk = checkBackendInfo(tableOf(9));
-        if (backendInfoOk || mode_ == DecodeMode::Editor)
-            readCommandTables(0, directory);
-    }
+    const bool backendInfoOk =
+        directory != nullptr ? readDirectoryTables(*directory) : readTextTables(afterConfigs);
     if (!backendInfoOk && mode_ == DecodeMode::BurnEngine) {
         doc_.ClearAsNew();
         return false;
@@ -424,7 +427,7 @@ bool DecodeTimingTable(std::span<const std::uint8_t> stream, StreamForm form, De
     if (form == StreamForm::Directory) {
         directory = splitDirectory(stream, DirectoryBase(document.backend));
         if (directory)
-            table0 = directory->tables.front();
+            table0 = directory->front();
     }
     if ((form == StreamForm::Directory && !directory) || !looksLikeTimingTable(table0)) {
         sink.message(kNotTimingTable);
