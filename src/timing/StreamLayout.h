@@ -18,7 +18,9 @@ inline constexpr std::size_t kReservedTableCount = 4;
 inline constexpr std::uint8_t kReservedByte = 0xAA;
 inline constexpr std::size_t kBackendInfoSize = 64;
 inline constexpr std::size_t kBackendSignatureSize = 8;
-inline constexpr std::size_t kFirstInitialTableNumber = 10;
+// Initial table n is table number 9 + n; the frame rate and IQ tables follow.
+inline constexpr std::uint8_t kTableNumberBase = 9;
+inline constexpr std::size_t kFirstInitialTableNumber = kTableNumberBase + 1;
 
 // The tag and version bytes that open the backend info table; empty for backend 0.
 std::span<const std::uint8_t> BackendSignature(TimingBackend backend);

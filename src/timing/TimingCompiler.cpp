@@ -32,7 +32,7 @@ std::uint8_t tableNumber(std::uint8_t number, std::size_t base) {
 
 void putConfig(std::vector<std::uint8_t>& out, const TimingTableDocument& document,
                const ConfigRecord& c) {
-    const std::size_t initialBase = kFirstInitialTableNumber - 1;
+    const std::size_t initialBase = kTableNumberBase;
     const std::size_t frameRateBase = initialBase + document.initialTableCount;
     const std::size_t iqBase = frameRateBase + document.frameRateTableCount;
     const std::size_t size = ConfigSize(document.headerVersion);

@@ -14,9 +14,9 @@ namespace {
 
 constexpr const char* kNotTimingTable = "This File Is Not Timing Table Structure !!";
 
-// A table number read from a config that means "no table" once 9 is taken off (0xFE, 0xFF).
-constexpr std::uint8_t kNoTableRead = kNoTable - 9;
-constexpr std::uint8_t kNoTableAltRead = kNoTableAlt - 9;
+// A table number read from a config that means "no table" once the base is taken off.
+constexpr std::uint8_t kNoTableRead = kNoTable - kTableNumberBase;
+constexpr std::uint8_t kNoTableAltRead = kNoTableAlt - kTableNumberBase;
 
 bool isNoTableRead(std::uint8_t value) {
     return value == kNoTableRead || value == kNoTableAltRead;
@@ -186,11 +186,12 @@ std::size_t Decoder::readConfigs(std::span<const std::uint8_t> table0, std::size
         const auto b = table0.subspan(at, size);
         ConfigRecord& c = doc_.config(++configsRead_);
         DecodeConfigFields(b, c);
-        c.initialTable = static_cast<std::uint8_t>(b[kConfigInitialTableByte] - 9);
-        c.frameRateTable = static_cast<std::uint8_t>(b[kConfigFrameRateTableByte] - 9);
+        c.initialTable = static_cast<std::uint8_t>(b[kConfigInitialTableByte] - kTableNumberBase);
+        c.frameRateTable =
+            static_cast<std::uint8_t>(b[kConfigFrameRateTableByte] - kTableNumberBase);
         if (size == kLongConfigSize) {
             const std::uint8_t iq = b[kConfigIqTableByte];
-            c.iqTable = iqBackend ? static_cast<std::uint8_t>(iq - 9) : iq;
+            c.iqTable = iqBackend ? static_cast<std::uint8_t>(iq - kTableNumberBase) : iq;
             std::copy(b.begin() + kConfigReservedByte, b.end(), c.reserved.begin());
         }
         at += size;
@@ -222,9 +223,9 @@ void Decoder::countTables() {
         ConfigRecord& c = doc_.config(n);
         const bool initialNone = isNoTableRead(c.initialTable);
         if (initialNone)
-            c.initialTable = static_cast<std::uint8_t>(c.initialTable + 9);
+            c.initialTable = static_cast<std::uint8_t>(c.initialTable + kTableNumberBase);
         if (isNoTableRead(c.frameRateTable))
-            c.frameRateTable = static_cast<std::uint8_t>(c.frameRateTable + 9);
+            c.frameRateTable = static_cast<std::uint8_t>(c.frameRateTable + kTableNumberBase);
         else
             c.frameRateTable = static_cast<std::uint8_t>(c.frameRateTable - I);
         if (!iq)
@@ -235,7 +236,7 @@ void Decoder::countTables() {
             c.iqTable = c.initialTable;
             iqCount = std::max<std::size_t>(iqCount, c.initialTable);
         } else {
-            c.iqTable = static_cast<std::uint8_t>(c.iqTable + 9);
+            c.iqTable = static_cast<std::uint8_t>(c.iqTable + kTableNumberBase);
         }
     }
     doc_.initialTableCount = I;
