@@ -79,7 +79,7 @@ void recoverTableTexts(std::string_view text, std::string_view blanked,
         std::string(kPowerDownTerminator);
     walker.moveTo(endMarker);
     walker.skipTable(); // the ASIC stop entries
-    for (std::size_t i = 0; i < 5; ++i)
+    for (std::size_t i = 0; i < kReservedTableCount + 1; ++i)
         walker.skipTable(); // the reserved tables and the backend info
     for (const CommandTableRun& run : CommandTableRuns(document, document.iqTableCount)) {
         for (std::size_t i = 0; i < run.count; ++i)

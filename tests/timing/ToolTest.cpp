@@ -43,13 +43,14 @@ protected:
 TEST_F(TimingToolTest, CheckPrintsMessagesAndSummary) {
     const std::string file = writeSample(TimingBackend::Fixed694);
     EXPECT_EQ(run({"check", file, "--backend", "1"}), 0);
-    EXPECT_EQ(out.str(), "formats 2/1, resolutions 4, frame rates 5, stills 1, configs 6, "
-                         "initial tables 2, frame rate tables 1, IQ tables 0\n");
+    EXPECT_EQ(out.str(), "formats High Speed 2, Full Speed 1, resolutions 4, frame rates 5, "
+                         "stills 1, configs 6, initial tables 2, frame rate tables 1, IQ tables "
+                         "0\n");
     out.str("");
     EXPECT_EQ(run({"check", file, "--backend", "2", "--mode", "engine"}), 1);
-    EXPECT_EQ(out.str(), "The File Is Not For This Backend !!\nformats 0/0, resolutions 0, "
-                         "frame rates 0, stills 0, configs 0, initial tables 0, frame rate "
-                         "tables 0, IQ tables 0\n");
+    EXPECT_EQ(out.str(), "The File Is Not For This Backend !!\nformats High Speed 0, Full Speed "
+                         "0, resolutions 0, frame rates 0, stills 0, configs 0, initial tables "
+                         "0, frame rate tables 0, IQ tables 0\n");
     out.str("");
     EXPECT_EQ(run({"check", file, "--backend", "2"}), 0);
     EXPECT_TRUE(out.str().starts_with(

@@ -95,10 +95,10 @@ std::string summary(const TimingTableDocument& document) {
                 frameRates += block.frameRateCount[r - 1];
         }
     }
-    return "formats " + std::to_string(document.speed(Speed::High).formatCount) + "/" +
-           std::to_string(document.speed(Speed::Full).formatCount) + ", resolutions " +
-           std::to_string(resolutions) + ", frame rates " + std::to_string(frameRates) +
-           ", stills " + std::to_string(stills) + ", configs " +
+    return "formats High Speed " + std::to_string(document.speed(Speed::High).formatCount) +
+           ", Full Speed " + std::to_string(document.speed(Speed::Full).formatCount) +
+           ", resolutions " + std::to_string(resolutions) + ", frame rates " +
+           std::to_string(frameRates) + ", stills " + std::to_string(stills) + ", configs " +
            std::to_string(document.configCount) + ", initial tables " +
            std::to_string(document.initialTableCount) + ", frame rate tables " +
            std::to_string(document.frameRateTableCount) + ", IQ tables " +
