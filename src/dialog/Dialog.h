@@ -50,6 +50,7 @@ public:
     // Every control in template order, those without an id included.
     std::vector<ControlState> controls() const;
 
+    // The caption or edit text; for a drop-down list or list box the selected entry.
     std::string text(ControlId id) const;
     void setText(ControlId id, std::string text);
     bool isEnabled(ControlId id) const;
@@ -92,8 +93,9 @@ public:
     int addTabPage(ControlId id, std::string caption, Dialog* page = nullptr);
     Dialog* tabPage(ControlId id, int index) const;
 
-    // What a user does. A click toggles a check box or checks a radio and unchecks the rest of
-    // its group before the handler runs; typing respects the edit's text limit.
+    // What a user does; only these raise events. A click toggles a check box or checks a radio
+    // and unchecks the rest of its group before the handler runs; typing respects the edit's
+    // text limit; selecting moves a slider or chooses a list entry or tab page.
     void userClick(ControlId id);
     void userType(ControlId id, std::string text);
     void userSelect(ControlId id, int index);

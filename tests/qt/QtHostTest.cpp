@@ -11,11 +11,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -106,6 +108,11 @@ TEST_F(QtHostTest, WindowMirrorsTheDialogAndSavesAScreenshot) {
     auto* list = Find<QComboBox>(*window, ids::List);
     EXPECT_EQ(list->count(), 3);
     EXPECT_EQ(list->currentText(), "Auto");
+    EXPECT_EQ(Find<QListWidget>(*window, ids::Box)->count(), 2);
+    EXPECT_EQ(Find<QLabel>(*window, ids::Label)->text(), "Path");
+    EXPECT_EQ(Find<QSlider>(*window, ids::Slider)->maximum(), 100);
+    EXPECT_EQ(window->findChild<QGroupBox*>("control-" + QString::number(kStaticId))->title(),
+              "Choices");
     auto* progress = Find<QProgressBar>(*window, ids::Progress);
     EXPECT_EQ(progress->maximum(), 200);
     EXPECT_EQ(progress->value(), 50);
@@ -127,6 +134,10 @@ TEST_F(QtHostTest, WindowMirrorsTheDialogAndSavesAScreenshot) {
     dialog.check(ids::Check, false);
     dialog.page.setText(2002, "page text");
     dialog.setTitle("Changed");
+    dialog.userSelect(ids::Slider, 30);
+    dialog.addItem(ids::Box, "three");
+    EXPECT_EQ(Find<QSlider>(*window, ids::Slider)->value(), 30);
+    EXPECT_EQ(Find<QListWidget>(*window, ids::Box)->count(), 3);
     EXPECT_EQ(Find<QPushButton>(*window, ids::Button)->text(), "Again");
     EXPECT_TRUE(Find<QPushButton>(*window, ids::Other)->isEnabled());
     EXPECT_TRUE(Find<QPushButton>(*window, ids::Hidden)->isVisibleTo(window));
