@@ -68,9 +68,9 @@ public:
     virtual std::optional<int> popupMenu(const Dialog& owner,
                                          const std::vector<MenuEntry>& entries) = 0;
     // Creates a modeless window for the dialog and runs its initialisation; the window shows
-    // while the dialog is visible.
+    // while the dialog is visible. Window thread only.
     virtual void createWindow(Dialog& dialog) = 0;
-    // Shows the dialog and returns the code it ended with.
+    // Shows the dialog and returns the code it ended with. Window thread only.
     virtual int runModal(Dialog& dialog) = 0;
     virtual void startThread(std::function<void()> work) = 0;
     // Runs the task later on the window thread; callable from any thread.

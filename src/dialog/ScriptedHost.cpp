@@ -271,7 +271,11 @@ void ScriptedHost::runPosted() {
             task = std::move(posted_.front());
             posted_.pop_front();
         }
-        task();
+        try {
+            task();
+        } catch (const std::exception& error) {
+            problem(std::string("a task on the window thread failed: ") + error.what());
+        }
     }
 }
 

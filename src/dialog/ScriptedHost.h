@@ -57,7 +57,7 @@ public:
     // Windows created or running modally, oldest first.
     std::vector<Dialog*> windows() const;
 
-    // Runs the tasks posted to the window thread so far.
+    // Runs the tasks posted to the window thread so far; a task that throws leaves a problem.
     void runPosted();
     // Runs posted tasks until no worker thread runs and nothing is left to run.
     void waitIdle();

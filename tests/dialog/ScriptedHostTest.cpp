@@ -133,11 +133,18 @@ TEST(ScriptedHostTest, WaitIdleRunsPostedWorkUntilWorkersEnd) {
     EXPECT_EQ(order, (std::vector<std::string>{"posted", "idle"}));
     EXPECT_EQ(window.text(test::ids::Edit), "from worker");
 
-    host.startThread([] { throw std::runtime_error("boom"); });
-    host.waitIdle();
-    const auto problem = host.takeProblem();
-    ASSERT_TRUE(problem);
-    EXPECT_NE(problem->find("boom"), std::string::npos);
+    for (const char* where : {"worker", "window"}) {
+        host.startThread([&host, where] {
+            if (std::string(where) == "worker") {
+                throw std::runtime_error("boom in worker");
+            }
+            host.postToWindowThread([] { throw std::logic_error("boom in window"); });
+        });
+        host.waitIdle();
+        const auto problem = host.takeProblem();
+        ASSERT_TRUE(problem);
+        EXPECT_NE(problem->find(std::string("boom in ") + where), std::string::npos) << *problem;
+    }
 }
 
 TEST(ScriptedHostTest, VerbosePrintsMessagesAndCaptionChanges) {
