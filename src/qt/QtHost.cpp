@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
@@ -57,6 +58,11 @@ Answer FromQtButton(int button) {
 QtHost::QtHost(QString applicationName) : applicationName_(std::move(applicationName)) {}
 
 QtHost::~QtHost() {
+    // A worker may still be waiting for a message box: keep the window thread answering until
+    // every worker is done.
+    while (running_ > 0 && QCoreApplication::instance() != nullptr) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
     std::vector<std::thread> threads;
     {
         std::lock_guard lock(threadsMutex_);
@@ -168,12 +174,17 @@ int QtHost::runModal(Dialog& dialog) {
 
 void QtHost::startThread(std::function<void()> work) {
     std::lock_guard lock(threadsMutex_);
-    threads_.emplace_back([work = std::move(work)] {
+    ++running_;
+    threads_.emplace_back([this, work = std::move(work)] {
         try {
             work();
         } catch (const std::exception& error) {
             qCritical("a worker thread failed: %s", error.what());
         }
+        --running_;
+        // Wakes the window thread if it waits for the workers to end.
+        QMetaObject::invokeMethod(
+            this, [] {}, Qt::QueuedConnection);
     });
 }
 

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <atomic>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -42,6 +43,7 @@ private:
     std::vector<QPointer<DialogWindow>> windows_;
     std::mutex threadsMutex_;
     std::vector<std::thread> threads_;
+    std::atomic<int> running_ = 0;
 };
 
 } // namespace tindrel

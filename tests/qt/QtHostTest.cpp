@@ -227,6 +227,24 @@ TEST_F(QtHostTest, WorkerWaitsForItsMessageBoxOnTheWindowThread) {
     EXPECT_EQ(Find<QProgressBar>(*window, ids::Progress)->value(), 200);
 }
 
+TEST(QtHostEndTest, EndingHostAnswersWorkersStillAsking) {
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            box->button(QMessageBox::No)->click();
+        }
+    });
+    answerer.start(0);
+    Answer answer = Answer::Cancel;
+    {
+        QtHost host;
+        host.startThread([&] {
+            answer = host.messageBox(nullptr, {"Last one?", "", Icon::Question, Buttons::YesNo});
+        });
+    }
+    EXPECT_EQ(answer, Answer::No);
+}
+
 TEST_F(QtHostTest, WindowsCloseWithTheirDialogs) {
     auto dialog = std::make_unique<FilledDialog>(host);
     host.createWindow(*dialog);
