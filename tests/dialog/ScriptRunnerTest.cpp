@@ -96,15 +96,10 @@ struct ScriptCase {
     const char* error;
 };
 
-class ScriptRunnerTest : public ::testing::TestWithParam<ScriptCase> {};
-
-TEST_P(ScriptRunnerTest, Runs) {
-    const ScriptCase& test = GetParam();
-    const auto file =
-        std::filesystem::path(::testing::TempDir()) / (std::string(test.name) + ".ts");
-    std::ofstream(file) << test.script;
-    std::ostringstream out;
-    std::ostringstream err;
+ScriptStatus RunScript(const std::string& name, const char* script, std::ostream& out,
+                       std::ostream& err, std::string& fileName) {
+    const auto file = std::filesystem::path(::testing::TempDir()) / (name + ".ts");
+    std::ofstream(file) << script;
     ScriptSetup setup;
     setup.application = [](DialogHost& host, TindrelLib& lib, const std::filesystem::path& dir) {
         return std::make_unique<ProbeApp>(host, lib, dir);
@@ -114,12 +109,46 @@ TEST_P(ScriptRunnerTest, Runs) {
     };
     setup.out = &out;
     setup.err = &err;
-    EXPECT_EQ(RunScriptFile(file, setup), test.status) << err.str();
+    const ScriptStatus status = RunScriptFile(file, setup);
+    std::filesystem::remove(file);
+    fileName = file.string();
+    return status;
+}
+
+class ScriptRunnerTest : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(ScriptRunnerTest, Runs) {
+    const ScriptCase& test = GetParam();
+    std::ostringstream out;
+    std::ostringstream err;
+    std::string file;
+    EXPECT_EQ(RunScript(test.name, test.script, out, err, file), test.status) << err.str();
     // The whole report, or its start where the words come from elsewhere.
-    const std::string expected = test.error[0] == '\0' ? "" : file.string() + ":" + test.error;
+    const std::string expected = test.error[0] == '\0' ? "" : file + ":" + test.error;
     EXPECT_EQ(err.str().substr(0, expected.empty() ? std::string::npos : expected.size()),
               expected);
-    std::filesystem::remove(file);
+}
+
+TEST(ScriptDumpTest, ListsEveryControlWithThePageInFront) {
+    std::ostringstream out;
+    std::ostringstream err;
+    std::string file;
+    ASSERT_EQ(RunScript("dump", "start\nselect 1016 1\ndump\n", out, err, file),
+              ScriptStatus::Passed)
+        << err.str();
+    const std::string dump = out.str();
+    for (const char* expected : {
+             "window \"Every Kind\"\n- group \"Choices\" shown enabled\n"
+             "1003 check-box \"Keep\" shown enabled checked\n",
+             "1016 tab-sheet \"\" shown enabled items \"Main\" \"Page\" selected 1\n"
+             "    2001 check-box \"Page\" shown enabled unchecked\n",
+             "1015 tree \"\" shown enabled\n  \"Timing Table\"\n    \"High Speed\"\n"
+             "      \"YUY2\"\n",
+             "1013 progress \"\" shown enabled range 0 30 pos 0\n",
+             "1008 edit \"line 1\\r\\nline 2\" shown enabled read-only\n",
+         }) {
+        EXPECT_NE(dump.find(expected), std::string::npos) << expected << "\nin\n" << dump;
+    }
 }
 
 const ScriptCase kCases[] = {

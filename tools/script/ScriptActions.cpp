@@ -55,6 +55,19 @@ std::string QuotedList(const std::vector<std::string>& texts) {
     return list + ")";
 }
 
+// Every control of the dialog; a tab sheet is followed by the controls of its page in front.
+void DumpControls(const Dialog& dialog, const std::string& indent, std::ostream& out) {
+    for (const ControlState& control : dialog.controls()) {
+        out << indent << DescribeControl(control) << '\n';
+        const Dialog* page = control.kind == ControlKind::TabSheet
+                                 ? dialog.tabPage(control.id, control.selection)
+                                 : nullptr;
+        if (page != nullptr) {
+            DumpControls(*page, indent + "    ", out);
+        }
+    }
+}
+
 } // namespace
 
 void ScriptRun::sim(const std::vector<Word>& words) {
@@ -351,9 +364,7 @@ void ScriptRun::dump(const std::vector<Word>&) {
     Dialog& current = window();
     *setup_.out << "window " << Quote(current.title()) << (current.visible() ? "" : " hidden")
                 << (current.windowEnabled() ? "" : " disabled") << '\n';
-    for (const ControlState& control : current.controls()) {
-        *setup_.out << DescribeControl(control) << '\n';
-    }
+    DumpControls(current, "", *setup_.out);
 }
 
 } // namespace tindrel
