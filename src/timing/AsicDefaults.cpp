@@ -92,4 +92,14 @@ std::span<const AsicRegisterWrite> DefaultAsicStopList(TimingBackend backend) {
     }
 }
 
+bool IsAsicStopMarkerAt(std::span<const std::uint8_t> bytes, std::size_t at,
+                        TimingBackend backend) {
+    const auto stop = DefaultAsicStopList(backend);
+    if (stop.size() < 2 || at > bytes.size() || bytes.size() - at < 7)
+        return false;
+    return bytes[at] == stop[0].addressHigh && bytes[at + 1] == stop[0].addressLow &&
+           bytes[at + 2] == stop[0].mask && bytes[at + 4] == stop[1].addressHigh &&
+           bytes[at + 5] == stop[1].addressLow && bytes[at + 6] == stop[1].mask;
+}
+
 } // namespace tindrel

@@ -11,4 +11,8 @@ namespace tindrel {
 std::span<const AsicRegisterWrite> DefaultAsicStartList(TimingBackend backend);
 std::span<const AsicRegisterWrite> DefaultAsicStopList(TimingBackend backend);
 
+// The first two stop list entries (address and mask; any value) at `at`: where the power down
+// sequence ends and the stop entries begin in a compiled stream (backends 1 and 2 only).
+bool IsAsicStopMarkerAt(std::span<const std::uint8_t> bytes, std::size_t at, TimingBackend backend);
+
 } // namespace tindrel

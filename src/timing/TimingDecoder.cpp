@@ -276,19 +276,11 @@ std::size_t Decoder::readAsicValues(std::span<const std::uint8_t> bytes, std::si
 
 std::size_t Decoder::powerDownEnd(std::span<const std::uint8_t> bytes, std::size_t at,
                                   std::size_t end, bool& stopEntriesFollow) const {
-    const auto stop = DefaultAsicStopList(doc_.backend);
-    auto markerAt = [&](std::size_t p) {
-        if (stop.size() < 2 || end < p + 7)
-            return false;
-        return bytes[p] == stop[0].addressHigh && bytes[p + 1] == stop[0].addressLow &&
-               bytes[p + 2] == stop[0].mask && bytes[p + 4] == stop[1].addressHigh &&
-               bytes[p + 5] == stop[1].addressLow && bytes[p + 6] == stop[1].mask;
-    };
     const std::size_t limit =
         std::min(end, at + TableCapacity(TableKind::PowerDownSequence) - kTerminatorLength);
     stopEntriesFollow = false;
     while (at < limit && !IsTerminatorAt(bytes.first(end), at)) {
-        if (markerAt(at)) {
+        if (IsAsicStopMarkerAt(bytes.first(end), at, doc_.backend)) {
             stopEntriesFollow = true;
             return at;
         }

@@ -42,48 +42,6 @@ void blank(std::string& text, std::size_t from, std::size_t to) {
     }
 }
 
-// Walks the tokens of a blanked text: each yields one byte and the index of its last character.
-class TokenCursor {
-public:
-    TokenCursor(std::string_view text, std::size_t position) : text_(text), position_(position) {}
-
-    bool next(std::uint8_t& byte, std::size_t& last) {
-        std::size_t start = 0;
-        return next(byte, start, last);
-    }
-
-    // `start` is where the byte's text begins: its "0x" for the first byte of a run, else its
-    // pair of digits.
-    bool next(std::uint8_t& byte, std::size_t& start, std::size_t& last) {
-        while (true) {
-            if (inRun_ && position_ + 1 < text_.size() && isHex(text_[position_]) &&
-                isHex(text_[position_ + 1])) {
-                byte = static_cast<std::uint8_t>(hexValue(text_[position_]) << 4 |
-                                                 hexValue(text_[position_ + 1]));
-                start = position_ == runStart_ + 2 ? runStart_ : position_;
-                last = position_ + 1;
-                position_ += 2;
-                return true;
-            }
-            inRun_ = false;
-            const std::size_t found = text_.find("0x", position_);
-            if (found == std::string_view::npos) {
-                position_ = text_.size();
-                return false;
-            }
-            runStart_ = found;
-            position_ = found + 2;
-            inRun_ = true;
-        }
-    }
-
-private:
-    std::string_view text_;
-    std::size_t position_;
-    std::size_t runStart_ = 0;
-    bool inRun_ = false;
-};
-
 constexpr std::uint8_t kBackendInfoFirstBytes[] = {0x36, 0x35, 0x34}; // "6", "5", "4"
 constexpr std::size_t kBackendInfoItemLength = 8;
 
@@ -96,6 +54,34 @@ std::size_t itemLengthInText(std::uint8_t first) {
 }
 
 } // namespace
+
+bool TokenCursor::next(std::uint8_t& byte, std::size_t& last) {
+    std::size_t start = 0;
+    return next(byte, start, last);
+}
+
+bool TokenCursor::next(std::uint8_t& byte, std::size_t& start, std::size_t& last) {
+    while (true) {
+        if (inRun_ && position_ + 1 < text_.size() && isHex(text_[position_]) &&
+            isHex(text_[position_ + 1])) {
+            byte = static_cast<std::uint8_t>(hexValue(text_[position_]) << 4 |
+                                             hexValue(text_[position_ + 1]));
+            start = position_ == runStart_ + 2 ? runStart_ : position_;
+            last = position_ + 1;
+            position_ += 2;
+            return true;
+        }
+        inRun_ = false;
+        const std::size_t found = text_.find("0x", position_);
+        if (found == std::string_view::npos) {
+            position_ = text_.size();
+            return false;
+        }
+        runStart_ = found;
+        position_ = found + 2;
+        inRun_ = true;
+    }
+}
 
 bool BlankComments(std::string& text, const CommentRules& rules, MessageSink& sink) {
     std::size_t i = 0;

@@ -28,6 +28,21 @@ extern const CommentRules kTableEditComments;
 // "/*" that is never closed or a "*/" without "/*" and stops blanking there (returns false).
 bool BlankComments(std::string& text, const CommentRules& rules, MessageSink& sink);
 
+// Walks the tokens of a blanked text: each yields one byte, where its text begins (its "0x" for
+// the first byte of a run, else its pair of digits) and the index of its last character.
+class TokenCursor {
+public:
+    TokenCursor(std::string_view text, std::size_t position) : text_(text), position_(position) {}
+    bool next(std::uint8_t& byte, std::size_t& last);
+    bool next(std::uint8_t& byte, std::size_t& start, std::size_t& last);
+
+private:
+    std::string_view text_;
+    std::size_t position_;
+    std::size_t runStart_ = 0;
+    bool inRun_ = false;
+};
+
 struct TextBytes {
     std::vector<std::uint8_t> bytes; // the text's length plus one, bytes first, then 0xFF
     std::size_t count = 0;           // bytes the tokens gave

@@ -1,10 +1,14 @@
 #include "timing/TimingTextReader.h"
 
+#include "timing/AsicDefaults.h"
+#include "timing/CommandTable.h"
 #include "timing/StreamLayout.h"
 #include "timing/TimingText.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
+#include <vector>
 
 namespace tindrel {
 namespace {
@@ -56,28 +60,84 @@ private:
     std::size_t position_ = 0;
 };
 
+std::size_t skipAllSeparators(std::string_view text, std::size_t position) {
+    for (std::size_t next = SkipSeparators(text, position); next != position;
+         next = SkipSeparators(text, position))
+        position = next;
+    return position;
+}
+
+// Without "# start of sequence": the position after the ASIC start entries of table 1, which end
+// early at an entry whose first byte is above 0x1F or at the terminator.
+std::size_t afterAsicStartEntries(std::string_view blanked, std::size_t start,
+                                  TimingBackend backend) {
+    TokenCursor cursor(blanked, start);
+    std::size_t position = start;
+    for (std::size_t k = 0; k < DefaultAsicStartList(backend).size(); ++k) {
+        std::array<std::uint8_t, 4> entry{};
+        std::size_t last = 0;
+        for (auto& byte : entry) {
+            if (!cursor.next(byte, last))
+                return position;
+        }
+        if (entry[0] > 0x1F || IsTerminatorAt(entry, 0))
+            return position;
+        position = last + 1;
+    }
+    return position;
+}
+
+// Without "# end of sequence": the power down sequence ends where the ASIC stop entries or the
+// table's terminator begin, found by the item grammar.
+std::size_t powerDownTextEnd(std::string_view blanked, std::size_t start, TimingBackend backend) {
+    constexpr std::size_t kLookahead = 7; // the stop list marker
+    TokenCursor cursor(blanked, start);
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::size_t> starts;
+    auto readTo = [&](std::size_t count) {
+        std::uint8_t byte = 0;
+        std::size_t first = 0;
+        std::size_t last = 0;
+        while (bytes.size() < count && cursor.next(byte, first, last)) {
+            bytes.push_back(byte);
+            starts.push_back(first);
+        }
+        return bytes.size() >= count;
+    };
+    for (std::size_t item = 0; readTo(item + 1);
+         item += std::max<std::size_t>(CommandItemLength(bytes[item]), 1)) {
+        readTo(item + kLookahead);
+        if (IsTerminatorAt(bytes, item) || IsAsicStopMarkerAt(bytes, item, backend))
+            return starts[item];
+    }
+    return blanked.size();
+}
+
 void recoverTableTexts(std::string_view text, std::string_view blanked,
                        TimingTableDocument& document) {
     TableTextWalker walker(text, blanked);
     walker.skipTable(); // the configuration table
     const std::size_t table1 = walker.position();
-    const std::size_t marker = findMarker(text, kStartOfSequence, table1);
     const std::size_t table1End = std::min(text.size(), walker.tableEnd() + 2);
     walker.skipTable();
-    if (marker != std::string_view::npos) {
-        const std::size_t start = std::min(table1End, marker + kStartOfSequence.size() + 2);
-        document.table(TableKind::SensorPowerControl).text =
-            std::string(text.substr(start, table1End - start));
-    }
+    const std::size_t marker = findMarker(text, kStartOfSequence, table1);
+    const std::size_t spc =
+        marker < table1End
+            ? marker + kStartOfSequence.size() + 2
+            : skipAllSeparators(text, afterAsicStartEntries(blanked, table1, document.backend));
+    const std::size_t spcStart = std::min(spc, table1End);
+    document.table(TableKind::SensorPowerControl).text =
+        std::string(text.substr(spcStart, table1End - spcStart));
     document.table(TableKind::CommonHead).text = std::string(walker.nextTable());
     document.table(TableKind::CommonTail).text = std::string(walker.nextTable());
-    const std::size_t endMarker = findMarker(text, kEndOfSequence, walker.position());
-    if (endMarker == std::string_view::npos)
-        return;
+    const std::size_t pdsStart = walker.position();
+    const std::size_t endMarker = findMarker(text, kEndOfSequence, pdsStart);
+    const std::size_t pdsEnd = endMarker != std::string_view::npos
+                                   ? endMarker
+                                   : powerDownTextEnd(blanked, pdsStart, document.backend);
     document.table(TableKind::PowerDownSequence).text =
-        std::string(text.substr(walker.position(), endMarker - walker.position())) +
-        std::string(kPowerDownTerminator);
-    walker.moveTo(endMarker);
+        std::string(text.substr(pdsStart, pdsEnd - pdsStart)) + std::string(kPowerDownTerminator);
+    walker.moveTo(pdsEnd);
     walker.skipTable(); // the ASIC stop entries
     for (std::size_t i = 0; i < kReservedTableCount + 1; ++i)
         walker.skipTable(); // the reserved tables and the backend info

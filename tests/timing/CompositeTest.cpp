@@ -115,6 +115,11 @@ TEST(CompositeFile, HeaderLayout) {
                                        "0x0e\t\t\t\t// ubTable2_Section_Offset\r\n"
                                        "\r\n0xff, 0xff, 0xff, 0xff,\r\n\r\n"
                                        "A\r\n\r\nB\r\n\r\n");
+    set.count = 1;
+    EXPECT_EQ(WriteCompositeFile(set), "0x01\t\t\t\t// ubTableNum\r\n"
+                                       "0x01\t\t\t\t// ubTable1_Section_Offset\r\n"
+                                       "\r\n0xff, 0xff, 0xff, 0xff,\r\n\r\n"
+                                       "A\r\n\r\n");
 }
 
 class TimingFileTest : public ::testing::Test {

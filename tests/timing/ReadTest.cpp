@@ -153,6 +153,40 @@ TEST(ReadTimingTableText, TableCountsFromTheConfigs) {
     }
 }
 
+TEST(ReadTimingTableText, WithoutMarkersTheGrammarFindsTheTexts) {
+    for (TimingBackend backend :
+         {TimingBackend::Fixed694, TimingBackend::Fixed583, TimingBackend::Fixed471}) {
+        TimingTableDocument document = test::BuildSmallDocument(backend);
+        test::SetTable(document, TableKind::SensorPowerControl, 0,
+                       "0x10, 0x61, 0x01, 0x01, 0xff, 0xff, 0xff, 0xff,");
+        test::SetTable(document, TableKind::CommonHead, 0, "0xaa, 0xff, 0xff, 0xff, 0xff,");
+        test::SetTable(document, TableKind::CommonTail, 0,
+                       "0xbb, 0x01, 0x02, 0xff, 0xff, 0xff, 0xff,");
+        test::SetTable(document, TableKind::PowerDownSequence, 0,
+                       "0x10, 0x00, 0x01, 0x00, 0xff, 0xff, 0xff, 0xff,");
+        test::SetTable(document, TableKind::Initial, 0,
+                       "0x01, 0x02, 0x03, 0x04, 0xff, 0xff, 0xff, 0xff,");
+        test::SetTable(document, TableKind::FrameRate, 0, "0x80, 0xff, 0xff, 0xff, 0xff,");
+        document.initialTableCount = 1;
+        document.frameRateTableCount = 1;
+        std::string text = compile(document);
+        for (const std::string marker : {"# start of sequence\r\n", "# end of sequence\r\n"})
+            text.erase(text.find(marker), marker.size());
+
+        TimingTableDocument read(backend);
+        RecordingSink sink;
+        ASSERT_TRUE(ReadTimingTableText(text, DecodeMode::Editor, read, sink));
+        for (TableKind kind : {TableKind::SensorPowerControl, TableKind::CommonHead,
+                               TableKind::CommonTail, TableKind::Initial, TableKind::FrameRate})
+            EXPECT_EQ(read.table(kind).text, document.table(kind).text);
+        // The line break that followed the marker line stays in the text.
+        EXPECT_EQ(read.table(TableKind::PowerDownSequence).text,
+                  "0x10, 0x00, 0x01, 0x00, \r\n0xff, 0xff, 0xff, 0xff");
+        EXPECT_TRUE(std::ranges::equal(read.table(TableKind::PowerDownSequence).bytes,
+                                       document.table(TableKind::PowerDownSequence).bytes));
+    }
+}
+
 TEST(ReadTimingTableText, IqTableCountsOnBackend2) {
     const std::string k583 =
         info("0x35, 0x38, 0x33, 0x52, 0x30, 0x01, 0x30, 0x05, "); // this backend's info
