@@ -13,15 +13,15 @@ std::string_view KindName(ControlKind kind) {
     return names.at(static_cast<std::size_t>(kind));
 }
 
-namespace {
-
-std::string QuotedList(const std::vector<std::string>& items) {
-    std::string text;
-    for (const std::string& item : items) {
-        text += " " + Quote(item);
+std::string QuotedWords(const std::vector<std::string>& texts) {
+    std::string words;
+    for (const std::string& text : texts) {
+        words += (words.empty() ? "" : " ") + Quote(text);
     }
-    return text;
+    return words;
 }
+
+namespace {
 
 void DescribeTree(const ControlState& control, TreeItemId parent, int depth, std::string& text) {
     for (const TreeItem& item : control.tree) {
@@ -53,7 +53,8 @@ std::string DescribeControl(const ControlState& control) {
     case ControlKind::DropDown:
     case ControlKind::ListBox:
     case ControlKind::TabSheet:
-        text += " items" + QuotedList(control.items);
+        text +=
+            " items" + std::string(control.items.empty() ? "" : " ") + QuotedWords(control.items);
         text += " selected " + std::to_string(control.selection);
         break;
     case ControlKind::Progress:

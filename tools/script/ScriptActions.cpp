@@ -47,14 +47,6 @@ std::vector<std::string> Texts(std::vector<Word>::const_iterator first,
     return texts;
 }
 
-std::string QuotedList(const std::vector<std::string>& texts) {
-    std::string list = "(";
-    for (const std::string& text : texts) {
-        list += (list.size() > 1 ? " " : "") + Quote(text);
-    }
-    return list + ")";
-}
-
 // Every control of the dialog; a tab sheet is followed by the controls of its page in front.
 void DumpControls(const Dialog& dialog, const std::string& indent, std::ostream& out) {
     for (const ControlState& control : dialog.controls()) {
@@ -285,8 +277,9 @@ void ScriptRun::checkItems(const std::vector<Word>& words) {
     const Target target = locate(words[1]);
     const std::vector<std::string> expected = Texts(words.begin() + 3, words.end());
     const std::vector<std::string> items = target.dialog->items(target.id);
-    Expect(items == expected, "control " + words[1].text + ": " +
-                                  Found("items " + QuotedList(expected), QuotedList(items)));
+    Expect(items == expected,
+           "control " + words[1].text + ": " +
+               Found("items (" + QuotedWords(expected) + ")", "(" + QuotedWords(items) + ")"));
 }
 
 void ScriptRun::checkSelected(const std::vector<Word>& words) {
