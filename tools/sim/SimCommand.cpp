@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <span>
 #include <string_view>
@@ -123,6 +124,36 @@ int dump(const std::vector<std::string>& args, const SimContext& context, std::o
     return sim_exit::Done;
 }
 
+std::uint32_t parseHex(const std::string& text, std::uint32_t limit, const char* usage) {
+    std::uint32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value > limit)
+        throw BadArguments(std::string("usage: ") + usage);
+    return value;
+}
+
+// Puts bytes into a camera's storage as a programmer on the bench would, whatever was there.
+int write(const std::vector<std::string>& args, const SimContext& context, std::ostream& out) {
+    constexpr const char* usage = "write DIR flash|eeprom|rom ADDR HEX...";
+    if (args.size() < 5)
+        throw BadArguments(std::string("usage: ") + usage);
+    auto storage = std::find_if(kStorages.begin(), kStorages.end(),
+                                [&](const Storage& s) { return s.name == args[2]; });
+    if (storage == kStorages.end())
+        throw BadArguments(std::string("usage: ") + usage);
+    auto contents = loadNamed(context, args[1]);
+    auto& bytes = contents.images.*(storage->image);
+    const std::uint32_t address = parseHex(args[3], 0xFFFFFFFF, usage);
+    const std::size_t count = args.size() - 4;
+    if (address > bytes.size() || count > bytes.size() - address)
+        throw BadArguments("write: the bytes do not fit the " + args[2]);
+    for (std::size_t i = 0; i < count; ++i)
+        bytes[address + i] = static_cast<std::uint8_t>(parseHex(args[4 + i], 0xFF, usage));
+    WriteCameraFolder(Resolve(context, args[1]), contents);
+    out << "wrote " << count << " bytes\n";
+    return sim_exit::Done;
+}
+
 using Command = int (*)(const std::vector<std::string>&, const SimContext&, std::ostream&);
 
 struct NamedCommand {
@@ -130,13 +161,14 @@ struct NamedCommand {
     Command run;
 };
 
-constexpr std::array<NamedCommand, 6> kCommands{{
+constexpr std::array<NamedCommand, 7> kCommands{{
     {"create", RunCreate},
     {"plug", plug},
     {"unplug", unplug},
     {"status", status},
     {"list-chips", listChips},
     {"dump", dump},
+    {"write", write},
 }};
 
 } // namespace
@@ -153,7 +185,8 @@ int RunSimCommand(const std::vector<std::string>& args, const SimContext& contex
             return !args.empty() && c.name == args.front();
         });
         if (command == kCommands.end())
-            throw BadArguments("usage: tindrel-sim create|plug|unplug|status|list-chips|dump ...");
+            throw BadArguments(
+                "usage: tindrel-sim create|plug|unplug|status|list-chips|dump|write ...");
         return command->run(args, context, out);
     } catch (const BadArguments& error) {
         err << "tindrel-sim: " << error.what() << "\n";

@@ -169,6 +169,30 @@ TEST_F(SimCommandTest, DumpShowsHexOrWritesRawBytes) {
     EXPECT_EQ(run({"dump", "cam", "sram"}), sim_exit::BadArguments);
 }
 
+TEST_F(SimCommandTest, WritePutsBytesIntoStorageOrRefusesWithoutChange) {
+    ASSERT_EQ(run({"create", "cam", "--rom", "694R0,01,20,05", "--eeprom-size", "64"}),
+              sim_exit::Done);
+    ASSERT_EQ(run({"write", "cam", "flash", "fffe", "12", "0"}), sim_exit::Done);
+    ASSERT_EQ(run({"write", "cam", "eeprom", "3f", "a5"}), sim_exit::Done);
+    auto contents = LoadCameraFolder(temp.path() / "cam");
+    EXPECT_EQ(contents.images.flash[0xFFFE], 0x12);
+    EXPECT_EQ(contents.images.flash[0xFFFF], 0x00);
+    EXPECT_EQ(contents.images.eeprom[0x3F], 0xA5);
+
+    const Args refused[] = {
+        {"write", "cam", "flash", "ffff", "1", "2"}, // past the end
+        {"write", "cam", "eeprom", "40", "1"},       // past a 64-byte EEPROM
+        {"write", "cam", "flash", "0", "100"},       // not a byte
+        {"write", "cam", "flash", "0x10", "1"},      // not plain hex
+        {"write", "cam", "flash", "10"},             // no bytes
+        {"write", "cam", "sram", "0", "1"},
+        {"write", "nocam", "flash", "0", "1"},
+    };
+    for (const auto& args : refused)
+        EXPECT_EQ(run(args), sim_exit::BadArguments) << args[2] << " " << args[3];
+    EXPECT_EQ(LoadCameraFolder(temp.path() / "cam").images.flash, contents.images.flash);
+}
+
 TEST_F(SimCommandTest, ListChipsNamesEveryPart) {
     ASSERT_EQ(run({"list-chips"}), sim_exit::Done);
     for (const auto& chip : FlashChips())
