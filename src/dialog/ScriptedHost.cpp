@@ -168,8 +168,13 @@ std::optional<std::filesystem::path> ScriptedHost::fileDialog(const Dialog*,
                                                               const FileDialogRequest& request) {
     const std::optional<QueuedAnswer> queued = takeAnswer();
     if (queued && queued->kind == AnswerKind::File) {
-        print("file dialog " + Quote(request.title) + " -> " + Quote(queued->text));
-        return std::filesystem::path(queued->text);
+        std::filesystem::path path(queued->text);
+        // As typed into a real file dialog: a name without extension gets the default one.
+        if (!path.has_extension() && !request.defaultExtension.empty()) {
+            path += "." + request.defaultExtension;
+        }
+        print("file dialog " + Quote(request.title) + " -> " + Quote(path.string()));
+        return path;
     }
     if (!queued || queued->kind != AnswerKind::Cancel) {
         problem(std::string(queued ? "the queued answer does not fit" : "no answer queued for") +

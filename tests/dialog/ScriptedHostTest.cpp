@@ -72,6 +72,14 @@ TEST(ScriptedHostTest, FileDialogsTakeAPathOrCancel) {
     host.queueAnswer({AnswerKind::Yes, ""});
     EXPECT_FALSE(host.fileDialog(nullptr, request));
     EXPECT_TRUE(host.takeProblem());
+
+    const FileDialogRequest save{
+        FileDialogMode::Save,      "Save", "Binary Data (*.bin)|*.bin|", "bin", "",
+        file_flag::OverwritePrompt};
+    host.queueAnswer({AnswerKind::File, "/tmp/dump"});
+    host.queueAnswer({AnswerKind::File, "/tmp/dump.BIN"});
+    EXPECT_EQ(host.fileDialog(nullptr, save), std::filesystem::path("/tmp/dump.bin"));
+    EXPECT_EQ(host.fileDialog(nullptr, save), std::filesystem::path("/tmp/dump.BIN"));
 }
 
 TEST(ScriptedHostTest, MenusMatchEntriesWithoutTheirMnemonic) {
