@@ -4,6 +4,7 @@
 #include "timing/TimingCompiler.h"
 #include "timing/TimingTextReader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -25,9 +26,10 @@ bool writeFile(const std::filesystem::path& path, const std::string& text) {
     return static_cast<bool>(out);
 }
 
+// The reader leaves the composite set alone, so the current text is read in place.
 bool readCurrent(TimingTableDocument& document, MessageSink& sink) {
-    const std::string text = document.composite.texts[document.composite.current];
-    return ReadTimingTableText(text, DecodeMode::Editor, document, sink);
+    const CompositeTableSet& set = document.composite;
+    return ReadTimingTableText(set.texts[set.current], DecodeMode::Editor, document, sink);
 }
 
 } // namespace
@@ -62,7 +64,9 @@ bool LoadTimingTableFile(const std::filesystem::path& path, const RomVersion& de
 bool SelectTimingTable(std::size_t index, TimingTableDocument& document, TimingSubEditors& editors,
                        MessageSink& sink) {
     CompositeTableSet& set = document.composite;
-    if (index == set.current || index >= std::min(set.count, kCompositeCapacity))
+    if (index >= std::min(set.count, kCompositeCapacity))
+        return false;
+    if (index == set.current)
         return true;
     if (!CompileTimingTable(document, editors, sink))
         return false;
