@@ -49,13 +49,6 @@ const DialogWindow::Bound* DialogWindow::find(const Dialog* dialog, ControlId id
     return found != bound_.end() ? &*found : nullptr;
 }
 
-QWidget* DialogWindow::controlWidget(ControlId id) const {
-    const auto found = std::find_if(bound_.begin(), bound_.end(), [&](const Bound& bound) {
-        return bound.id == id && bound.id != kStaticId;
-    });
-    return found != bound_.end() ? found->widget : nullptr;
-}
-
 void DialogWindow::build(Dialog& dialog, QWidget* surface) {
     observe(dialog);
     const std::vector<ControlState> states = dialog.controls();

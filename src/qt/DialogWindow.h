@@ -21,8 +21,6 @@ public:
     DialogWindow& operator=(const DialogWindow&) = delete;
 
     Dialog* dialog() const { return dialog_; }
-    // The widget of a control of the dialog or of one of its tab pages; null if none.
-    QWidget* controlWidget(ControlId id) const;
 
 protected:
     void reject() override;

@@ -189,6 +189,8 @@ const ScriptCase kCases[] = {
      "check 1009 caption \"dropped\"\nexpect message \"No Device!\"\n"
      "expect message \"Keep it?\" caption \"Ask\"\n",
      ScriptStatus::Passed, ""},
+    {"answer_left_over", "start\nanswer yes\nclick 1001\n", ScriptStatus::Failed,
+     " at the end: 1 queued answer(s) never asked for\n"},
     {"unanswered", "start\nclick 1003\n", ScriptStatus::Failed,
      "2: no answer queued for the question \"Keep it?\"\n"},
     {"files",

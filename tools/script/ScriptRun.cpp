@@ -108,6 +108,9 @@ ScriptStatus ScriptRun::run(const std::vector<ScriptLine>& lines) {
         host_.waitIdle();
         if (const auto problem = host_.takeProblem()) {
             failure_ = file_.string() + ": at the end: " + *problem;
+        } else if (const std::size_t unused = host_.queuedAnswers(); unused > 0) {
+            failure_ = file_.string() + ": at the end: " + std::to_string(unused) +
+                       " queued answer(s) never asked for";
         }
     }
     if (failure_) {
