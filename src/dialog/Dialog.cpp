@@ -149,6 +149,20 @@ void Dialog::setTitle(std::string title) {
     notifyWindow();
 }
 
+ControlId Dialog::focus() const {
+    std::lock_guard lock(mutex_);
+    return focus_;
+}
+
+void Dialog::setFocus(ControlId id) {
+    find(id);
+    {
+        std::lock_guard lock(mutex_);
+        focus_ = id;
+    }
+    notifyWindow();
+}
+
 void Dialog::setObserver(DialogObserver* observer) {
     std::lock_guard lock(observerMutex_);
     observer_ = observer;

@@ -42,6 +42,9 @@ public:
     bool windowEnabled() const;
     std::string title() const;
     void setTitle(std::string title);
+    // The control that takes the keyboard; kStaticId when the window chose none.
+    ControlId focus() const;
+    void setFocus(ControlId id);
     // Only set by hosts; returns once no notification to the previous observer is under way.
     void setObserver(DialogObserver* observer);
 
@@ -135,6 +138,7 @@ private:
     mutable std::recursive_mutex observerMutex_;
     DialogObserver* observer_ = nullptr;
     std::string title_;
+    ControlId focus_ = kStaticId;
     bool visible_ = false;
     bool windowEnabled_ = true;
     bool initialized_ = false;

@@ -187,6 +187,9 @@ void DialogWindow::refreshWindow() {
     }
     setWindowTitle(ToQString(dialog_->title()));
     setEnabled(dialog_->windowEnabled());
+    if (const Bound* focused = find(dialog_, dialog_->focus())) {
+        focused->widget->setFocus();
+    }
     if (modal_) {
         if (dialog_->ended() && isVisible()) {
             done(dialog_->result());

@@ -46,18 +46,6 @@ void CTindrelDlg::bindHandlers() {
     onCommand(kIdOk, [] {});
     onCommand(m::SeparateMode, [this] { onSeparateMode(); });
     onCommand(m::AllInOneMode, [this] { onAllInOneMode(); });
-    onCommand(m::RomFlash, [this] {
-        setText(m::RomPath, "");
-        if (image_)
-            image_->RomCodeFromFile = false;
-    });
-    onCommand(m::ParamFlash, [this] { setText(m::ParamPath, ""); });
-    onCommand(m::SensorFlash, [this] {
-        setText(m::SensorPath, "");
-        if (image_)
-            image_->SensorTableFromFile = false;
-    });
-    onCommand(m::AioFlash, [this] { onAioFlash(); });
     onCommand(m::KeepDescriptor, [this] { onKeepDescriptor(); });
     onCommand(m::StepErase, [this] { steps_.erase = isChecked(m::StepErase) ? 1 : 0; });
     onCommand(m::StepCheck, [this] { steps_.check = isChecked(m::StepCheck) ? 1 : 0; });
@@ -68,6 +56,7 @@ void CTindrelDlg::bindHandlers() {
     onCommand(m::Browse, [this] { onBrowse(); });
     onCommand(m::ModifyInf,
               [this] { sink_.message(ModifyInfSetting(workingDir_, text(m::Vid), text(m::Pid))); });
+    bindSourceHandlers();
     bindServiceHandlers();
     for (ControlId low = 0; low < 0x10; ++low)
         onCommand(m::SysCommandAbout + low, [this] { showAbout(); });
@@ -75,6 +64,11 @@ void CTindrelDlg::bindHandlers() {
 
 void CTindrelDlg::onInit() {
     image_ = BurnImage::Create(sink_);
+    if (!image_) {
+        // Nothing can work without the image; the message has been shown.
+        endDialog(kIdCancel);
+        return;
+    }
     setChecked({m::StepErase, m::StepCheck, m::StepProg, m::StepVerify, m::RomFlash, m::ParamFlash,
                 m::SensorFlash, m::BurnToDevice, m::AutoReset},
                true);
@@ -258,25 +252,13 @@ void CTindrelDlg::onAllInOneMode() {
     separateSourcesMode_ = false;
 }
 
-void CTindrelDlg::onAioFlash() {
-    check(m::SeparateMode, separateSourcesMode_);
-    check(m::AllInOneMode, !separateSourcesMode_);
-    setText(m::AioPath, "");
-    if (image_) {
-        image_->RomCodeFromFile = false;
-        image_->SensorTableFromFile = false;
-    }
-}
-
 void CTindrelDlg::onKeepDescriptor() {
     if (!isChecked(m::KeepDescriptor))
         return;
     setText(m::DescriptorPath, "");
     check(m::DescriptorFile, false);
-    if (image_) {
-        image_->section(SectionId::Descriptor).fill();
-        image_->DescriptorFromFile = false;
-    }
+    image_->section(SectionId::Descriptor).fill();
+    image_->DescriptorFromFile = false;
 }
 
 void CTindrelDlg::onBrowse() {

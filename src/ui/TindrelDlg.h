@@ -4,6 +4,8 @@
 #include "dialog/Dialog.h"
 #include "dialog/DialogMessageSink.h"
 #include "image/BurnImage.h"
+#include "params/ParameterState.h"
+#include "params/SourcePick.h"
 #include "timing/TimingTableDocument.h"
 #include "tools/Checksum.h"
 #include "tools/ChipErase.h"
@@ -25,6 +27,13 @@ struct StepFlags {
     int verify = 1;
 };
 
+// A source group's radio pair and path edit.
+struct SourceGroup {
+    ControlId fileRadio;
+    ControlId flashRadio;
+    ControlId path;
+};
+
 // The main window: sources, reservation, target, steps and the service functions. Its handlers
 // keep the control states of every backend and storage kind; the operations behind the buttons
 // live in the engine.
@@ -42,6 +51,7 @@ public:
     const std::optional<FlashIdentity>& flashIdentity() const { return flashIdentity_; }
     const std::filesystem::path& workingDir() const { return workingDir_; }
     BurnImage* burnImage() { return image_.get(); }
+    const ParameterState& parameterState() const { return parameters_; }
     // Exists for the timing-table backends only, from start-up to the end of the program.
     TimingTableDocument* timingDocument() { return timingDocument_.get(); }
 
@@ -51,6 +61,11 @@ protected:
 private:
     void bindHandlers();
     void bindServiceHandlers();
+    void bindSourceHandlers();
+    FilePicker openFilePicker(const char* filter, const char* defaultPattern,
+                              std::function<void()> beforeDialog = {});
+    void applySourcePick(const SourcePick& pick, const SourceGroup& group);
+    void showCurrentMode();
     ChipEraseOptions chipEraseOptions() const;
     FlashFileChooser flashFileChooser(FileDialogMode mode);
     bool startUpConnection(DeviceConnection& connection);
@@ -62,7 +77,6 @@ private:
     void onSeparateMode();
     void onAllInOneMode();
     void applySeparateCompact(MemoryKind kind);
-    void onAioFlash();
     void onKeepDescriptor();
     void onBrowse();
     void onFlashTypeChanged();
@@ -89,6 +103,7 @@ private:
     std::filesystem::path workingDir_;
     std::unique_ptr<BurnImage> image_;
     std::unique_ptr<TimingTableDocument> timingDocument_;
+    ParameterState parameters_;
     StepFlags steps_;
     int flashTypeValue_ = 0;
     bool separateSourcesMode_ = false;

@@ -70,6 +70,9 @@ TEST_F(DialogTest, StartsFromTheTemplate) {
     EXPECT_EQ(dialog.text(test::ids::Notes), "line 1\r\nline 2");
     EXPECT_EQ(dialog.controls().size(), test::EveryKindLayout().controls.size());
     EXPECT_FALSE(dialog.has(kStaticId));
+    EXPECT_EQ(dialog.focus(), kStaticId);
+    dialog.setFocus(RadioB);
+    EXPECT_EQ(dialog.focus(), RadioB);
 }
 
 TEST_F(DialogTest, MisuseIsAProgrammingError) {
@@ -79,6 +82,7 @@ TEST_F(DialogTest, MisuseIsAProgrammingError) {
     EXPECT_THROW(dialog.setRange(List, 0, 1), std::logic_error);
     EXPECT_THROW(dialog.setRange(Progress, 5, 1), std::logic_error);
     EXPECT_THROW(dialog.insertTreeItem(Tree, 99, "orphan"), std::logic_error);
+    EXPECT_THROW(dialog.setFocus(4242), std::logic_error);
     DialogTemplate twice = test::EveryKindLayout();
     twice.controls.push_back(twice.controls[1]);
     EXPECT_THROW(Dialog(host, twice), std::logic_error);

@@ -2,9 +2,9 @@
 
 #include "params/CompactBlock.h"
 #include "params/FakeCamera.h"
-#include "params/TempFolder.h"
 #include "params/TestData.h"
 #include "support/RecordingSink.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <map>

@@ -1,9 +1,9 @@
 #include "sources/RomCodeFile.h"
 
 #include "params/FakeCamera.h"
-#include "params/TempFolder.h"
 #include "params/TestData.h"
 #include "support/RecordingSink.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

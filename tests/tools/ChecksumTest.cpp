@@ -1,7 +1,7 @@
 #include "tools/Checksum.h"
 
-#include "TempFolder.h"
 #include "support/RecordingSink.h"
+#include "support/TempFolder.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

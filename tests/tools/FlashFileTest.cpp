@@ -1,8 +1,8 @@
 #include "tools/FlashFile.h"
 
 #include "FakeFlashCamera.h"
-#include "TempFolder.h"
 #include "support/RecordingSink.h"
+#include "support/TempFolder.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

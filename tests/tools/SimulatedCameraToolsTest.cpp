@@ -1,6 +1,6 @@
-#include "TempFolder.h"
 #include "device/sim/SimulatedCamera.h"
 #include "support/RecordingSink.h"
+#include "support/TempFolder.h"
 #include "tools/ChipErase.h"
 #include "tools/EraseCheck.h"
 #include "tools/FlashStatus.h"

@@ -1,7 +1,5 @@
-#include "device/sim/SimulatedCamera.h"
-#include "dialog/ScriptedHost.h"
 #include "ui/MainWindowIds.h"
-#include "ui/TindrelDlg.h"
+#include "ui/WindowFixture.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -14,36 +12,14 @@ namespace {
 namespace fs = std::filesystem;
 namespace m = main_id;
 
-class ServiceHandlersTest : public ::testing::Test {
+class ServiceHandlersTest : public test::WindowFixture {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("tindrel-service-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
+    // A camera whose first flash bytes hold data.
     CTindrelDlg& start(CameraProfile profile = {}) {
         CameraImages images = BlankImages(profile);
         std::fill(images.flash.begin(), images.flash.begin() + 0x100, 0x5A);
-        camera = std::make_unique<SimulatedCamera>(profile, std::move(images));
-        window = std::make_unique<CTindrelDlg>(host, *camera, dir);
-        host.createWindow(*window);
-        return *window;
+        return WindowFixture::start(profile, std::move(images));
     }
-    std::vector<RecordedMessage> messages() {
-        std::vector<RecordedMessage> all;
-        while (auto message = host.takeMessage())
-            all.push_back(*message);
-        return all;
-    }
-
-    fs::path dir;
-    ScriptedHost host;
-    std::unique_ptr<SimulatedCamera> camera;
-    std::unique_ptr<CTindrelDlg> window;
 };
 
 TEST_F(ServiceHandlersTest, EraseSfBlanksTheFlashAndRemembersTheChip) {
@@ -75,7 +51,7 @@ TEST_F(ServiceHandlersTest, SfTypeAndBlockProtectStatus) {
 
 TEST_F(ServiceHandlersTest, ChecksumOfAChosenFile) {
     auto& w = start();
-    const auto file = dir / "sum.bin";
+    const auto file = folder / "sum.bin";
     std::ofstream(file, std::ios::binary) << "\xFF\xFF\x01";
     host.queueAnswer({AnswerKind::File, file.string()});
     w.userClick(m::CheckSumFile);
@@ -89,12 +65,12 @@ TEST_F(ServiceHandlersTest, ChecksumOfAChosenFile) {
 
 TEST_F(ServiceHandlersTest, RomDumpWritesTheRangeBesideTheTarget) {
     auto& w = start();
-    w.setText(m::TargetPath, (dir / "out").string());
+    w.setText(m::TargetPath, (folder / "out").string());
     w.setText(m::RomDumpFrom, "10");
     w.setText(m::RomDumpTo, "1f");
     w.command(m::RomDump);
     EXPECT_EQ(messages().back().text, "Rom Dump OK!");
-    EXPECT_EQ(fs::file_size(dir / "out-ROM.BIN"), 16u);
+    EXPECT_EQ(fs::file_size(folder / "out-ROM.BIN"), 16u);
 }
 
 TEST_F(ServiceHandlersTest, ForceCpuRateFollowsItsBox) {

@@ -2,6 +2,7 @@
 
 #include "device/sim/CameraProfile.h"
 #include "device/sim/SimulatedCamera.h"
+#include "support/TempFolder.h"
 #include "tools/FlashModels.h"
 #include "tools/SerialFlashPort.h"
 
@@ -76,30 +77,6 @@ inline std::uint8_t BlockProtectStatus(TindrelLib& lib) {
     port.setAccessMode(false);
     return status;
 }
-
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder() {
-        static std::atomic<int> counter{0};
-        path_ =
-            std::filesystem::temp_directory_path() /
-            ("tindrel-sim-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // Records what the camera asks to wait instead of waiting.
 class RecordingWaiter final : public Waiter {

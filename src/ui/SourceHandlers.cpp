@@ -1,0 +1,108 @@
+// The main window's source radios: each "File:" radio asks for a file through the engine's
+// reader and shows the outcome in its group; each "Flash" radio gives the source back to the
+// device.
+#include "params/ParameterFile.h"
+#include "sources/AllInOneFile.h"
+#include "sources/RomCodeFile.h"
+#include "ui/MainWindowIds.h"
+#include "ui/TindrelDlg.h"
+
+#include <string_view>
+
+namespace tindrel {
+namespace {
+
+namespace m = main_id;
+
+constexpr SourceGroup kRomGroup{m::RomFile, m::RomFlash, m::RomPath};
+constexpr SourceGroup kParameterGroup{m::ParamFile, m::ParamFlash, m::ParamPath};
+constexpr SourceGroup kAllInOneGroup{m::AioFile, m::AioFlash, m::AioPath};
+
+// "*.dat" as the readers name it; the file dialog takes the extension alone.
+std::string extensionOf(std::string_view pattern) {
+    const auto dot = pattern.rfind('.');
+    return std::string(dot == std::string_view::npos ? pattern : pattern.substr(dot + 1));
+}
+
+} // namespace
+
+FilePicker CTindrelDlg::openFilePicker(const char* filter, const char* defaultPattern,
+                                       std::function<void()> beforeDialog) {
+    return [this, filter, defaultPattern, beforeDialog] {
+        if (beforeDialog)
+            beforeDialog();
+        FileDialogRequest request;
+        request.mode = FileDialogMode::Open;
+        request.filter = filter;
+        request.defaultExtension = extensionOf(defaultPattern);
+        request.fileName = defaultPattern;
+        request.flags = file_flag::HideReadOnly | file_flag::FileMustExist;
+        return host().fileDialog(this, request);
+    };
+}
+
+void CTindrelDlg::applySourcePick(const SourcePick& pick, const SourceGroup& group) {
+    if (pick.radio != SourceRadio::Unchanged) {
+        const bool file = pick.radio == SourceRadio::File;
+        check(group.fileRadio, file);
+        check(group.flashRadio, !file);
+    }
+    if (pick.editText)
+        setText(group.path, *pick.editText);
+    if (pick.focusFlash)
+        setFocus(group.flashRadio);
+    if (!pick.errorMessage.empty())
+        messageBox(pick.errorMessage, Buttons::Ok, Icon::Error);
+}
+
+void CTindrelDlg::showCurrentMode() {
+    check(m::SeparateMode, separateSourcesMode_);
+    check(m::AllInOneMode, !separateSourcesMode_);
+}
+
+void CTindrelDlg::bindSourceHandlers() {
+    onCommand(m::RomFile, [this] {
+        applySourcePick(
+            PickRomCodeFile(lib_, sink_,
+                            openFilePicker(kRomCodeFileFilter, kRomCodeFileDefaultExtension),
+                            *image_),
+            kRomGroup);
+    });
+    onCommand(m::ParamFile, [this] {
+        applySourcePick(
+            LoadParameterFile(lib_, sink_,
+                              openFilePicker(kParameterFileFilter, kParameterFileDefaultExtension),
+                              *image_, parameters_),
+            kParameterGroup);
+    });
+    onCommand(m::AioFile, [this] {
+        // The all-in-one radios share their group with the mode radios: show the mode again
+        // before the dialog opens.
+        showCurrentMode();
+        applySourcePick(PickAllInOneFile(lib_, sink_,
+                                         openFilePicker(kAllInOneFilter, kAllInOneDefaultExtension,
+                                                        [this] { showCurrentMode(); }),
+                                         *image_, parameters_),
+                        kAllInOneGroup);
+    });
+    onCommand(m::RomFlash, [this] {
+        setText(m::RomPath, "");
+        image_->RomCodeFromFile = false;
+    });
+    onCommand(m::ParamFlash, [this] {
+        setText(m::ParamPath, "");
+        parameters_.ParametersLoaded = false;
+        parameters_.ParameterSource = parameter_source::Device;
+    });
+    onCommand(m::SensorFlash, [this] {
+        setText(m::SensorPath, "");
+        image_->SensorTableFromFile = false;
+    });
+    onCommand(m::AioFlash, [this] {
+        showCurrentMode();
+        setText(m::AioPath, "");
+        ForgetAllInOneSources(*image_, parameters_);
+    });
+}
+
+} // namespace tindrel

@@ -1,0 +1,104 @@
+#include "image/Sections.h"
+#include "ui/MainWindowIds.h"
+#include "ui/WindowFixture.h"
+
+#include <gtest/gtest.h>
+#include <numeric>
+
+namespace tindrel {
+namespace {
+
+namespace m = main_id;
+
+std::vector<std::uint8_t> pattern(std::size_t size) {
+    std::vector<std::uint8_t> bytes(size);
+    std::iota(bytes.begin(), bytes.end(), std::uint8_t{1});
+    return bytes;
+}
+
+class SourceHandlersTest : public test::WindowFixture {
+protected:
+    void pickFile(ControlId radio, const std::filesystem::path& file) {
+        host.queueAnswer({AnswerKind::File, file.string()});
+        window->userClick(radio);
+    }
+    void pickNothing(ControlId radio) {
+        host.queueAnswer({AnswerKind::Cancel, ""});
+        window->userClick(radio);
+    }
+};
+
+TEST_F(SourceHandlersTest, ParameterFileIsLoadedAndGivenBackToTheDevice) {
+    auto& w = start();
+    w.userClick(m::SeparateMode);
+    const auto data = pattern(3840);
+    pickFile(m::ParamFile, folder.write("line.dat", data));
+    EXPECT_TRUE(messages().empty());
+    EXPECT_TRUE(w.isChecked(m::ParamFile));
+    EXPECT_FALSE(w.isChecked(m::ParamFlash));
+    EXPECT_EQ(w.text(m::ParamPath), "line.dat");
+    EXPECT_TRUE(w.parameterState().ParametersLoaded);
+    const auto block = w.burnImage()->section(SectionId::Parameters).bytes();
+    EXPECT_TRUE(std::equal(data.begin(), data.end(), block.begin()));
+
+    w.userClick(m::ParamFlash);
+    EXPECT_EQ(w.text(m::ParamPath), "");
+    EXPECT_FALSE(w.parameterState().ParametersLoaded);
+}
+
+TEST_F(SourceHandlersTest, CancelledPicksRevertToFlashWithTheFocusThere) {
+    auto& w = start();
+    w.userClick(m::SeparateMode);
+    pickNothing(m::ParamFile);
+    EXPECT_TRUE(w.isChecked(m::ParamFlash));
+    EXPECT_FALSE(w.isChecked(m::ParamFile));
+    EXPECT_EQ(w.focus(), m::ParamFlash);
+    pickNothing(m::RomFile);
+    EXPECT_TRUE(w.isChecked(m::RomFlash));
+    EXPECT_FALSE(w.burnImage()->RomCodeFromFile);
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(SourceHandlersTest, RomCodeShorterThanTheBypassIsRefused) {
+    CameraProfile profile;
+    profile.bypassLength = 0x100;
+    auto& w = start(profile);
+    w.userClick(m::SeparateMode);
+    pickFile(m::RomFile, folder.write("short.bin", pattern(0x80)));
+    const auto shown = messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Incorrect Source File");
+    EXPECT_EQ(shown[0].icon, Icon::Error);
+    EXPECT_TRUE(w.isChecked(m::RomFlash));
+
+    pickFile(m::RomFile, folder.write("code.bin", pattern(0x200)));
+    EXPECT_TRUE(messages().empty());
+    EXPECT_TRUE(w.isChecked(m::RomFile));
+    EXPECT_NE(w.text(m::RomPath).find("code.bin"), std::string::npos);
+}
+
+TEST_F(SourceHandlersTest, AllInOneFileIsSplitAndTheModeStays) {
+    auto& w = start();
+    const auto image = pattern(0x10000);
+    pickFile(m::AioFile, folder.write("line.SRC", image));
+    EXPECT_TRUE(messages().empty());
+    EXPECT_TRUE(w.isChecked(m::AioFile));
+    EXPECT_FALSE(w.isChecked(m::AioFlash));
+    EXPECT_TRUE(w.isChecked(m::AllInOneMode));
+    EXPECT_EQ(w.text(m::AioPath), "line.SRC");
+    auto& burn = *w.burnImage();
+    EXPECT_TRUE(burn.RomCodeFromFile);
+    EXPECT_TRUE(burn.SensorTableFromFile);
+    // Fixed694: parameters at 0xC000 of the image.
+    EXPECT_EQ(burn.section(SectionId::Parameters).bytes()[0], image[0xC000]);
+
+    w.userClick(m::AioFlash);
+    EXPECT_TRUE(w.isChecked(m::AllInOneMode));
+    EXPECT_EQ(w.text(m::AioPath), "");
+    EXPECT_FALSE(burn.RomCodeFromFile);
+    EXPECT_FALSE(burn.SensorTableFromFile);
+    EXPECT_FALSE(w.parameterState().ParametersLoaded);
+}
+
+} // namespace
+} // namespace tindrel

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "device/sim/SimulatedCamera.h"
+#include "dialog/ScriptedHost.h"
+#include "support/TempFolder.h"
+#include "ui/TindrelDlg.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace tindrel::test {
+
+// The main window on a simulated camera, with a working folder of its own.
+class WindowFixture : public ::testing::Test {
+protected:
+    CTindrelDlg& start(const CameraProfile& profile, CameraImages images) {
+        camera = std::make_unique<SimulatedCamera>(profile, std::move(images));
+        window = std::make_unique<CTindrelDlg>(host, *camera, folder.path());
+        host.createWindow(*window);
+        return *window;
+    }
+    CTindrelDlg& start(const CameraProfile& profile = {}) {
+        return start(profile, BlankImages(profile));
+    }
+    std::vector<RecordedMessage> messages() {
+        std::vector<RecordedMessage> all;
+        while (auto message = host.takeMessage())
+            all.push_back(*message);
+        return all;
+    }
+    std::vector<std::string> messageTexts() {
+        std::vector<std::string> texts;
+        for (const auto& message : messages())
+            texts.push_back(message.text);
+        return texts;
+    }
+
+    TempFolder folder;
+    ScriptedHost host;
+    std::unique_ptr<SimulatedCamera> camera;
+    std::unique_ptr<CTindrelDlg> window;
+};
+
+} // namespace tindrel::test
