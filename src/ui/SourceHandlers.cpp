@@ -56,8 +56,7 @@ void CTindrelDlg::applySourcePick(const SourcePick& pick, const SourceGroup& gro
 }
 
 void CTindrelDlg::showCurrentMode() {
-    check(m::SeparateMode, separateSourcesMode_);
-    check(m::AllInOneMode, !separateSourcesMode_);
+    showMode(separateSourcesMode_);
 }
 
 void CTindrelDlg::bindSourceHandlers() {

@@ -116,8 +116,7 @@ void CTindrelDlg::applyCommonStartState() {
         false);
     for (ControlId bar : kSaveConnectorBars)
         showControl(bar, false);
-    check(m::SeparateMode, false);
-    check(m::AllInOneMode, true);
+    showMode(false);
 }
 
 void CTindrelDlg::applyCompactStartState(MemoryKind kind) {
@@ -138,13 +137,11 @@ void CTindrelDlg::applyCompactStartState(MemoryKind kind) {
         setReservation(false, false, false, false, true);
         break;
     case MemoryKind::None:
-        disableAndClearSeparateSources();
-        disableAndClearAllInOne();
         setReservation(false, false, false, false, false);
         setEnabled({m::BurnToDevice, m::SaveAll, m::FlashType, m::Go, m::LoopTest, m::EzGo,
                     m::FirmwareVersion, m::BpStatus, m::EraseSf},
                    false);
-        sink_.message(connection_text::NoMemory);
+        showNoMemory();
         break;
     }
 }
@@ -176,12 +173,10 @@ void CTindrelDlg::onSeparateMode() {
     if (IsCompactBackend(backend)) {
         if (!connection.probeMemory())
             return;
-        check(m::SeparateMode, true);
-        check(m::AllInOneMode, false);
+        showMode(true);
         applySeparateCompact(connection.memoryKind());
     } else {
-        check(m::SeparateMode, true);
-        check(m::AllInOneMode, false);
+        showMode(true);
         disableAndClearAllInOne();
         resetRomSource(true);
         resetDescriptorSource(backend == BackendClass::Fixed2048);
@@ -210,9 +205,7 @@ void CTindrelDlg::applySeparateCompact(MemoryKind kind) {
         resetParameterAndSensorSources();
         break;
     case MemoryKind::None:
-        disableAndClearSeparateSources();
-        disableAndClearAllInOne();
-        sink_.message(connection_text::NoMemory);
+        showNoMemory();
         break;
     }
 }
@@ -221,30 +214,16 @@ void CTindrelDlg::onAllInOneMode() {
     DeviceConnection connection(lib_, sink_, InitFailureText::Capitalised);
     if (connection.open() != OpenStatus::Open)
         return;
-    if (IsCompactBackend(connection.backend())) {
-        if (!connection.probeMemory())
-            return;
-        check(m::SeparateMode, false);
-        check(m::AllInOneMode, true);
-        switch (connection.memoryKind()) {
-        case MemoryKind::Eeprom:
+    const bool compact = IsCompactBackend(connection.backend());
+    if (compact && !connection.probeMemory())
+        return;
+    showMode(false);
+    const MemoryKind kind = compact ? connection.memoryKind() : MemoryKind::SerialFlash;
+    if (kind == MemoryKind::None) {
+        showNoMemory();
+    } else if (kind == MemoryKind::SerialFlash || kind == MemoryKind::Eeprom) {
+        if (kind == MemoryKind::Eeprom)
             setEepromCaptions();
-            disableAndClearSeparateSources();
-            enableAllInOne();
-            break;
-        case MemoryKind::SerialFlash:
-            disableAndClearSeparateSources();
-            enableAllInOne();
-            break;
-        case MemoryKind::None:
-            disableAndClearSeparateSources();
-            disableAndClearAllInOne();
-            sink_.message(connection_text::NoMemory);
-            break;
-        }
-    } else {
-        check(m::SeparateMode, false);
-        check(m::AllInOneMode, true);
         disableAndClearSeparateSources();
         enableAllInOne();
     }
@@ -289,6 +268,17 @@ void CTindrelDlg::onFlashTypeChanged() {
 void CTindrelDlg::showAbout() {
     Dialog about(host(), AboutLayout());
     host().runModal(about);
+}
+
+void CTindrelDlg::showMode(bool separate) {
+    check(m::SeparateMode, separate);
+    check(m::AllInOneMode, !separate);
+}
+
+void CTindrelDlg::showNoMemory() {
+    disableAndClearSeparateSources();
+    disableAndClearAllInOne();
+    sink_.message(connection_text::NoMemory);
 }
 
 void CTindrelDlg::disableAndClearSeparateSources() {

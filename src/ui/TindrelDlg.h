@@ -66,6 +66,8 @@ private:
                               std::function<void()> beforeDialog = {});
     void applySourcePick(const SourcePick& pick, const SourceGroup& group);
     void showCurrentMode();
+    void showMode(bool separate);
+    void showNoMemory();
     ChipEraseOptions chipEraseOptions() const;
     FlashFileChooser flashFileChooser(FileDialogMode mode);
     bool startUpConnection(DeviceConnection& connection);

@@ -107,16 +107,21 @@ constexpr std::array<Storage, 3> kStorages{{
     {"rom", &CameraImages::rom},
 }};
 
+const Storage& storageNamed(const std::string& name, const char* usage) {
+    auto storage = std::find_if(kStorages.begin(), kStorages.end(),
+                                [&](const Storage& s) { return s.name == name; });
+    if (storage == kStorages.end())
+        throw BadArguments(std::string("usage: ") + usage);
+    return *storage;
+}
+
 int dump(const std::vector<std::string>& args, const SimContext& context, std::ostream& out) {
     constexpr const char* usage = "dump DIR flash|eeprom|rom [--out FILE]";
     if (args.size() != 3 && !(args.size() == 5 && args[3] == "--out"))
         throw BadArguments(std::string("usage: ") + usage);
-    auto storage = std::find_if(kStorages.begin(), kStorages.end(),
-                                [&](const Storage& s) { return s.name == args[2]; });
-    if (storage == kStorages.end())
-        throw BadArguments(std::string("usage: ") + usage);
+    const Storage& storage = storageNamed(args[2], usage);
     auto contents = loadNamed(context, args[1]);
-    const auto& bytes = contents.images.*(storage->image);
+    const auto& bytes = contents.images.*(storage.image);
     if (args.size() == 5)
         WriteFileAtomically(Resolve(context, args[4]), bytes);
     else
@@ -137,12 +142,9 @@ int write(const std::vector<std::string>& args, const SimContext& context, std::
     constexpr const char* usage = "write DIR flash|eeprom|rom ADDR HEX...";
     if (args.size() < 5)
         throw BadArguments(std::string("usage: ") + usage);
-    auto storage = std::find_if(kStorages.begin(), kStorages.end(),
-                                [&](const Storage& s) { return s.name == args[2]; });
-    if (storage == kStorages.end())
-        throw BadArguments(std::string("usage: ") + usage);
+    const Storage& storage = storageNamed(args[2], usage);
     auto contents = loadNamed(context, args[1]);
-    auto& bytes = contents.images.*(storage->image);
+    auto& bytes = contents.images.*(storage.image);
     const std::uint32_t address = parseHex(args[3], 0xFFFFFFFF, usage);
     const std::size_t count = args.size() - 4;
     if (address > bytes.size() || count > bytes.size() - address)
