@@ -23,7 +23,8 @@ std::optional<std::string> readFile(const std::filesystem::path& path) {
 bool writeFile(const std::filesystem::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
-    return static_cast<bool>(out);
+    out.close(); // a failed flush shows only here
+    return !out.fail();
 }
 
 // The reader leaves the composite set alone, so the current text is read in place.
@@ -76,18 +77,29 @@ bool SelectTimingTable(std::size_t index, TimingTableDocument& document, TimingS
     return ok;
 }
 
-bool SaveAllTimingTables(const std::filesystem::path& path, const RomVersion& device,
+void WriteSavedTimingTables(const std::optional<std::filesystem::path>& path,
+                            const RomVersion& device, TimingTableDocument& document,
+                            MessageSink& sink) {
+    const bool composite = IsTag(device, "471R");
+    if (!path) {
+        // A composite file's save dialog says nothing when it is cancelled.
+        if (!composite)
+            sink.message("Save to File failed!!");
+    } else if (!writeFile(*path, composite ? WriteCompositeFile(document.composite)
+                                           : document.composite.texts[0])) {
+        sink.message("Save to File failed!!");
+    } else if (!composite) {
+        sink.message("Save to File OK !!");
+    }
+    document.ClearAsNew();
+}
+
+bool SaveAllTimingTables(const std::optional<std::filesystem::path>& path, const RomVersion& device,
                          TimingTableDocument& document, TimingSubEditors& editors,
                          MessageSink& sink) {
     if (!CompileTimingTable(document, editors, sink))
         return false;
-    if (!IsTag(device, "471R")) {
-        const bool written = writeFile(path, document.composite.texts[0]);
-        sink.message(written ? "Save to File OK !!" : "Save to File failed!!");
-    } else {
-        writeFile(path, WriteCompositeFile(document.composite));
-    }
-    document.ClearAsNew();
+    WriteSavedTimingTables(path, device, document, sink);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "timing/TimingTableDocument.h"
 
 #include <filesystem>
+#include <optional>
 
 namespace tindrel {
 
@@ -21,10 +22,16 @@ bool LoadTimingTableFile(const std::filesystem::path& path, const RomVersion& de
 bool SelectTimingTable(std::size_t index, TimingTableDocument& document, TimingSubEditors& editors,
                        MessageSink& sink);
 
-// Compiles the document into the current timing table and writes the file (the composite form
-// for a "471R" device); then clears the document. False, with the document unchanged, when the
+// Save All after CompileTimingTable went through and the caller read the ROM version and showed
+// the save dialog: writes the chosen file (the composite form for a "471R" device; no path: the
+// dialog was cancelled), then clears the document. A file that cannot be written is reported.
+void WriteSavedTimingTables(const std::optional<std::filesystem::path>& path,
+                            const RomVersion& device, TimingTableDocument& document,
+                            MessageSink& sink);
+
+// CompileTimingTable, then WriteSavedTimingTables. False, with the document unchanged, when the
 // compile is stopped.
-bool SaveAllTimingTables(const std::filesystem::path& path, const RomVersion& device,
+bool SaveAllTimingTables(const std::optional<std::filesystem::path>& path, const RomVersion& device,
                          TimingTableDocument& document, TimingSubEditors& editors,
                          MessageSink& sink);
 

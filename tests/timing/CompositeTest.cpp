@@ -174,6 +174,33 @@ TEST_F(TimingFileTest, SaveAllStopsWhenTheCompileIsStopped) {
     EXPECT_EQ(document.speed(Speed::High).formatCount, 2);
 }
 
+TEST_F(TimingFileTest, SaveAllCancelledOrUnwritableStillClearsTheDocument) {
+    struct Case {
+        const char* device;
+        bool chosen; // false: the save dialog was cancelled
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"694R", false, {"Save to File failed!!"}},
+        {"471R", false, {}},
+        // the chosen path is a folder, which cannot be written as a file
+        {"694R", true, {"Save to File failed!!"}},
+        {"471R", true, {"Save to File failed!!"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.device) + (c.chosen ? " chosen" : " cancelled"));
+        TimingTableDocument document = test::BuildSampleDocument(TimingBackend::Fixed694);
+        DocumentSubEditors editors(document);
+        RecordingSink sink;
+        const auto path = c.chosen ? std::optional(dir) : std::nullopt;
+        EXPECT_TRUE(SaveAllTimingTables(path, rom(c.device), document, editors, sink));
+        EXPECT_EQ(sink.messages, c.messages);
+        EXPECT_EQ(document.speed(Speed::High).formatCount, 0);
+        EXPECT_EQ(document.configCount, 0u);
+        EXPECT_TRUE(document.composite.texts[0].starts_with("0x00, "));
+    }
+}
+
 TEST_F(TimingFileTest, CompositeFileWithTwoTimingTables) {
     TimingTableDocument document = test::BuildSampleDocument(TimingBackend::Fixed471);
     DocumentSubEditors editors(document);
