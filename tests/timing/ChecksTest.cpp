@@ -85,30 +85,28 @@ TEST(ValidateCommandTable, AcceptsAFullTableWithTheTerminatorLast) {
 }
 
 TEST(ValidateCommandTable, CommentsTheEditorsRemove) {
-    struct Case {
-        std::string text;
-        std::vector<std::uint8_t> bytes;
+    const std::vector<std::uint8_t> accepted{0xAA, 0xFF, 0xFF, 0xFF, 0xFF};
+    const std::string cases[] = {
+        "0xaa, ; 0x55 is a comment\r\n" + kTerminator,
+        "0xaa, // 0x55\r\n" + kTerminator,
+        "0xaa, \xA3\xBB 0x55\r\n" + kTerminator,
+        "0xaa, /* 0x55\r\n 0x56 */" + kTerminator,
     };
-    const Case cases[] = {
-        {"0xaa, ; 0x55 is a comment\r\n" + kTerminator, {0xAA, 0xFF, 0xFF, 0xFF, 0xFF}},
-        {"0xaa, // 0x55\r\n" + kTerminator, {0xAA, 0xFF, 0xFF, 0xFF, 0xFF}},
-        {"0xaa, \xA3\xBB 0x55\r\n" + kTerminator, {0xAA, 0xFF, 0xFF, 0xFF, 0xFF}},
-        {"0xaa, /* 0x55\r\n 0x56 */" + kTerminator, {0xAA, 0xFF, 0xFF, 0xFF, 0xFF}},
-        {"0xaabb, 0x01, 0x0" + kTerminator, {0xAA, 0xBB, 0x01, 0x0F, 0xFF, 0xFF, 0xFF}},
-    };
-    for (const Case& c : cases) {
+    for (const std::string& text : cases) {
         RecordingSink sink;
         std::vector<std::uint8_t> destination(16, 0x33);
-        const bool accepted =
-            ValidateCommandTable(c.text, TableKind::CommonHead, 8192, destination, sink);
-        if (c.bytes.size() == 5) {
-            EXPECT_TRUE(accepted) << c.text;
-            EXPECT_TRUE(std::equal(c.bytes.begin(), c.bytes.end(), destination.begin()));
-        } else {
-            // "0x0" runs into the next token: "0x00xff" gives 00 and drops one 0xff
-            EXPECT_FALSE(accepted);
-        }
+        EXPECT_TRUE(ValidateCommandTable(text, TableKind::CommonHead, 8192, destination, sink))
+            << text;
+        EXPECT_TRUE(std::equal(accepted.begin(), accepted.end(), destination.begin())) << text;
+        EXPECT_TRUE(sink.messages.empty());
     }
+    // "0x0" runs into the next token: "0x00xff" gives 00 and drops one 0xff, so the table has no
+    // terminator.
+    RecordingSink sink;
+    std::vector<std::uint8_t> destination(16, 0x33);
+    EXPECT_FALSE(ValidateCommandTable("0xaabb, 0x01, 0x0" + kTerminator, TableKind::CommonHead,
+                                      8192, destination, sink));
+    EXPECT_EQ(sink.messages, std::vector<std::string>{"Common Head Format Error !!"});
 }
 
 TEST(ValidateCommandTable, BrokenBlockComments) {
