@@ -73,12 +73,12 @@ bool PluggedCameraLibrary::SectorEraseSF(int sector) {
 }
 
 int PluggedCameraLibrary::GetFlashType() {
-    return camera_ ? camera_->GetFlashType() : 0;
+    return camera_ ? flashType_ : 0;
 }
 
 void PluggedCameraLibrary::SetFlashType(int code) {
     if (camera_)
-        camera_->SetFlashType(code);
+        flashType_ = code;
 }
 
 bool PluggedCameraLibrary::PullCpuRate(bool raise) {

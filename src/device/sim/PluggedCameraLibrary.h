@@ -13,7 +13,8 @@ namespace tindrel {
 // camera plugged at that moment (-1 when none is, 0 when its folder cannot be loaded);
 // UnInitialize_DriverInterface writes its state back to its folder and lets it go. Every other
 // call fails (false, 0) while no camera is open, so unplugging between two actions is seen as a
-// real unplug by the next one.
+// real unplug by the next one. The flash type is the library's own setting: GetFlashType answers
+// the type last set with SetFlashType, whichever connection set it.
 class PluggedCameraLibrary final : public TindrelLib {
 public:
     PluggedCameraLibrary(std::filesystem::path bus, Waiter& waiter);
@@ -43,6 +44,7 @@ private:
     Waiter& waiter_;
     std::filesystem::path folder_;
     std::unique_ptr<SimulatedCamera> camera_;
+    int flashType_ = 0;
 };
 
 } // namespace tindrel

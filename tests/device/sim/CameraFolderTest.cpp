@@ -140,6 +140,21 @@ TEST_F(PluggedLibraryTest, StatePersistsAcrossOpensAndAnUnplugIsSeenByTheNextOpe
     EXPECT_FALSE(library.ReqToDriver(request::ReadSerialFlash, 0x100, back));
 }
 
+TEST_F(PluggedLibraryTest, TheFlashTypeLastSetIsWhatTheNextConnectionGets) {
+    // A burn reads the flash type for its CPU rate before it sets the one of its own run.
+    PlugCamera(bus, makeCamera("cam"));
+    ASSERT_GE(library.Initialize_DriverInterface(), 1);
+    EXPECT_EQ(library.GetFlashType(), 0);
+    library.SetFlashType(flash_type::Sst);
+    library.UnInitialize_DriverInterface();
+    library.SetFlashType(flash_type::Pmc);
+    EXPECT_EQ(library.GetFlashType(), 0);
+
+    ASSERT_GE(library.Initialize_DriverInterface(), 1);
+    EXPECT_EQ(library.GetFlashType(), flash_type::Sst);
+    library.UnInitialize_DriverInterface();
+}
+
 TEST_F(PluggedLibraryTest, EachOpenTakesWhateverCameraIsPluggedThen) {
     CameraProfile second;
     second.romVersion = {'4', '7', '1', 'R', '0', 1, 0, 0};
