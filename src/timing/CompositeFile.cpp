@@ -84,6 +84,14 @@ int CompositeTablePartitionProcess(std::string bodyText, CompositeTableSet& set,
         }
         std::string text(body.substr(0, end));
         body.remove_prefix(end);
+        // The writer puts a timing table's "# Inherit From VGA" line after its last terminator;
+        // it belongs to that table, not to the next one.
+        const std::size_t inherit = FindMarker(body, kInheritFromVgaMarker);
+        if (inherit != std::string_view::npos && inherit < body.find("0x")) {
+            const std::size_t markerEnd = inherit + kInheritFromVgaMarker.size();
+            text += body.substr(0, markerEnd);
+            body.remove_prefix(markerEnd);
+        }
         const std::size_t marker = body.find(kXuMarker);
         if (marker != std::string_view::npos && marker < body.find(kTerminatorText)) {
             std::size_t token = marker;

@@ -200,7 +200,7 @@ std::string WriteTimingTableText(const TimingTableDocument& document) {
             w << document.table(run.kind, i).text << "\r\n";
     }
     if (document.inheritFromVga)
-        w << "\r\n# Inherit From VGA";
+        w << "\r\n" << kInheritFromVgaMarker;
     return w.take();
 }
 

@@ -2,6 +2,7 @@
 
 #include "timing/CommandTable.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tindrel {
@@ -181,6 +182,18 @@ std::optional<std::size_t> FindLastTerminatorRun(std::string_view blanked) {
             found = starts[(run + 1) % kTerminatorLength];
     }
     return found;
+}
+
+std::size_t FindMarker(std::string_view text, std::string_view marker, std::size_t from) {
+    if (from > text.size())
+        return std::string_view::npos;
+    const auto lower = [](char c) {
+        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    const auto it =
+        std::search(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), marker.begin(),
+                    marker.end(), [&](char a, char b) { return lower(a) == lower(b); });
+    return it == text.end() ? std::string_view::npos : static_cast<std::size_t>(it - text.begin());
 }
 
 std::size_t SkipSeparators(std::string_view text, std::size_t position) {

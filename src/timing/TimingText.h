@@ -64,6 +64,11 @@ std::optional<std::size_t> FindTableEnd(std::string_view text, std::size_t start
 // Where the last run of four 0xff bytes of an already blanked text begins, if it has one.
 std::optional<std::size_t> FindLastTerminatorRun(std::string_view blanked);
 
+// The line the writer ends a text with when its configs inherit from the VGA config.
+inline constexpr std::string_view kInheritFromVgaMarker = "# Inherit From VGA";
+// Where a marker line first occurs at or after `from`, ignoring letter case; npos when it does not.
+std::size_t FindMarker(std::string_view text, std::string_view marker, std::size_t from = 0);
+
 // The position after the separators that follow a table end.
 std::size_t SkipSeparators(std::string_view text, std::size_t position);
 

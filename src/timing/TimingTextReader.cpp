@@ -13,23 +13,8 @@
 namespace tindrel {
 namespace {
 
-char lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// Case-insensitive search of a marker; npos when absent.
-std::size_t findMarker(std::string_view text, std::string_view marker, std::size_t from) {
-    if (from > text.size())
-        return std::string_view::npos;
-    const auto it =
-        std::search(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), marker.begin(),
-                    marker.end(), [](char a, char b) { return lower(a) == lower(b); });
-    return it == text.end() ? std::string_view::npos : static_cast<std::size_t>(it - text.begin());
-}
-
 constexpr std::string_view kStartOfSequence = "# start of sequence";
 constexpr std::string_view kEndOfSequence = "# end of sequence";
-constexpr std::string_view kInheritFromVga = "# Inherit From VGA";
 constexpr std::string_view kPowerDownTerminator = "0xff, 0xff, 0xff, 0xff";
 
 // Walks the raw text beside its blanked copy, table by table.
@@ -120,7 +105,7 @@ void recoverTableTexts(std::string_view text, std::string_view blanked,
     const std::size_t table1 = walker.position();
     const std::size_t table1End = std::min(text.size(), walker.tableEnd() + 2);
     walker.skipTable();
-    const std::size_t marker = findMarker(text, kStartOfSequence, table1);
+    const std::size_t marker = FindMarker(text, kStartOfSequence, table1);
     const std::size_t spc =
         marker < table1End
             ? marker + kStartOfSequence.size() + 2
@@ -131,7 +116,7 @@ void recoverTableTexts(std::string_view text, std::string_view blanked,
     document.table(TableKind::CommonHead).text = std::string(walker.nextTable());
     document.table(TableKind::CommonTail).text = std::string(walker.nextTable());
     const std::size_t pdsStart = walker.position();
-    const std::size_t endMarker = findMarker(text, kEndOfSequence, pdsStart);
+    const std::size_t endMarker = FindMarker(text, kEndOfSequence, pdsStart);
     const std::size_t pdsEnd = endMarker != std::string_view::npos
                                    ? endMarker
                                    : powerDownTextEnd(blanked, pdsStart, document.backend);
@@ -145,7 +130,7 @@ void recoverTableTexts(std::string_view text, std::string_view blanked,
         for (std::size_t i = 0; i < run.count; ++i)
             document.table(run.kind, i).text = std::string(walker.nextTable());
     }
-    if (findMarker(text, kInheritFromVga, walker.position()) != std::string_view::npos)
+    if (FindMarker(text, kInheritFromVgaMarker, walker.position()) != std::string_view::npos)
         document.inheritFromVga = true;
 }
 

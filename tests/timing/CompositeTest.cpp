@@ -88,6 +88,13 @@ TEST(CompositePartition, SplitsBySizeInTerminators) {
          "",
          "",
          {"# XU Information data error!"}},
+        // the "# Inherit From VGA" line after the last terminator stays with its timing table
+        {first + "\r\n\r\n# inherit from VGA\r\n\r\n0x03, " + kTerminator,
+         2,
+         1,
+         first + "\r\n\r\n# inherit from VGA",
+         "\r\n\r\n0x03, " + kTerminator,
+         {}},
         // an XU block after the next terminator belongs to the second timing table
         {first + "0x03, " + kTerminator + xu, 2, 1, first, "0x03, " + kTerminator + xu, {}},
     };
@@ -237,6 +244,30 @@ TEST_F(TimingFileTest, CompositeFileWithTwoTimingTables) {
     EXPECT_EQ(loaded.config(1).pck, 12345u);
     EXPECT_EQ(loaded.composite.texts[0], first);
     EXPECT_EQ(loaded.composite.current, 1u);
+}
+
+TEST_F(TimingFileTest, InheritFromVgaStaysWithItsTimingTable) {
+    for (std::size_t inheriting : {0u, 1u}) {
+        TimingTableDocument document = test::BuildSampleDocument(TimingBackend::Fixed471);
+        DocumentSubEditors editors(document);
+        RecordingSink sink;
+        document.composite.count = 2;
+        for (std::size_t slot : {0u, 1u}) {
+            document.inheritFromVga = slot == inheriting;
+            document.composite.current = slot;
+            ASSERT_TRUE(CompileTimingTable(document, editors, sink));
+        }
+        const auto path = dir / "composite.txt";
+        ASSERT_TRUE(SaveAllTimingTables(path, rom("471R"), document, editors, sink));
+
+        TimingTableDocument loaded(TimingBackend::Fixed471);
+        ASSERT_TRUE(LoadTimingTableFile(path, rom("471R"), loaded, sink));
+        EXPECT_EQ(loaded.inheritFromVga, inheriting == 0);
+        DocumentSubEditors loadedEditors(loaded);
+        loaded.inheritFromVga = inheriting == 0; // as the editor would keep it
+        ASSERT_TRUE(SelectTimingTable(1, loaded, loadedEditors, sink));
+        EXPECT_EQ(loaded.inheritFromVga, inheriting == 1);
+    }
 }
 
 TEST_F(TimingFileTest, LoadFailures) {
