@@ -184,6 +184,8 @@ void CTindrelDlg::onSeparateMode() {
     }
     connection.close();
     separateSourcesMode_ = true;
+    // Parameters saved from now on go to their own file, not into an all-in-one image.
+    parameters_.AioSourceFlag = false;
 }
 
 void CTindrelDlg::applySeparateCompact(MemoryKind kind) {

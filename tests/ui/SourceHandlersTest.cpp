@@ -100,5 +100,16 @@ TEST_F(SourceHandlersTest, AllInOneFileIsSplitAndTheModeStays) {
     EXPECT_FALSE(w.parameterState().ParametersLoaded);
 }
 
+TEST_F(SourceHandlersTest, SeparateModeEndsTheAllInOneParameterSource) {
+    auto& w = start();
+    pickFile(m::AioFile, folder.write("line.SRC", pattern(0x10000)));
+    EXPECT_TRUE(w.parameterState().AioSourceFlag);
+    // A parameter file picked in the separate mode must be saved as such, not as an image.
+    w.userClick(m::SeparateMode);
+    EXPECT_TRUE(w.separateSourcesMode());
+    EXPECT_FALSE(w.parameterState().AioSourceFlag);
+    EXPECT_TRUE(messages().empty());
+}
+
 } // namespace
 } // namespace tindrel
