@@ -82,5 +82,13 @@ TEST_F(InfPatcherTest, BadIdsAndMissingFileChangeNothing) {
     EXPECT_EQ(ModifyInfSetting(dir / "elsewhere", "1F3A", "62C0"), "No found qr81734.inf");
 }
 
+TEST_F(InfPatcherTest, AFailedWriteIsNotReportedAsDone) {
+    const auto inf = writeInf("Driver", "qr81734.inf");
+    // The file is replaced through a temporary beside it; a folder in its place blocks the write.
+    fs::create_directories(dir / "Driver" / "qr81734.inf.tmp");
+    EXPECT_EQ(ModifyInfSetting(dir, "1F3A", "62C0"), "Modify inf failed! Can't write qr81734.inf.");
+    EXPECT_EQ(read(inf), kInf);
+}
+
 } // namespace
 } // namespace tindrel
