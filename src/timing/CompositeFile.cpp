@@ -92,7 +92,7 @@ int CompositeTablePartitionProcess(std::string bodyText, CompositeTableSet& set,
             text += body.substr(0, markerEnd);
             body.remove_prefix(markerEnd);
         }
-        const std::size_t marker = body.find(kXuMarker);
+        const std::size_t marker = FindMarker(body, kXuMarker);
         if (marker != std::string_view::npos && marker < body.find(kTerminatorText)) {
             std::size_t token = marker;
             for (std::size_t k = 0; k < kXuTokens && token != std::string_view::npos; ++k)

@@ -82,7 +82,8 @@ TEST(CompositePartition, SplitsBySizeInTerminators) {
          first + xu.substr(0, xu.find("0xdd") + 5) + "\r\n",
          " 0xee, 0xff, 0x10\r\nsecond " + kTerminator,
          {}},
-        {first + "\r\n# XU Information\r\n0x01, 0x02\r\n",
+        // markers are found whatever their letter case
+        {first + "\r\n# xu information\r\n0x01, 0x02\r\n",
          2,
          -1,
          "",
