@@ -265,7 +265,6 @@ TEST_F(TimingFileTest, InheritFromVgaStaysWithItsTimingTable) {
         ASSERT_TRUE(LoadTimingTableFile(path, rom("471R"), loaded, sink));
         EXPECT_EQ(loaded.inheritFromVga, inheriting == 0);
         DocumentSubEditors loadedEditors(loaded);
-        loaded.inheritFromVga = inheriting == 0; // as the editor would keep it
         ASSERT_TRUE(SelectTimingTable(1, loaded, loadedEditors, sink));
         EXPECT_EQ(loaded.inheritFromVga, inheriting == 1);
     }
