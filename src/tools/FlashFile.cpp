@@ -27,14 +27,15 @@ bool copyFlashToFile(TindrelLib& lib, MessageSink& sink, const FlashFileChooser&
             sink.message(job.cancelMessage);
         return false;
     }
-    OutputFile file;
-    if (!file.open(*path, job.mode, sink))
-        return false;
+    // The flash is read before the file is opened, so a failed read leaves the file as it was.
     std::vector<std::uint8_t> data(kFlashCheckSize);
     if (!lib.ReqToDriver(request::ReadSerialFlash, 0, data)) {
         sink.message(tool_text::RequestFailed);
         return false;
     }
+    OutputFile file;
+    if (!file.open(*path, job.mode, sink))
+        return false;
     if (!file.writeAndClose(data, sink))
         return false;
     if (job.successMessage)

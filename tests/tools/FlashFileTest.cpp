@@ -43,21 +43,23 @@ TEST_F(FlashFileTest, DumpCancelOrFailedReadIsReportedAndClosesTheDevice) {
     EXPECT_EQ(sink.messages, Strings{"Flash Dump Failed!"});
     EXPECT_EQ(camera.calls.back(), "UnInitialize");
 
+    // A failed read leaves the chosen file as it was.
     camera.readsWork = false;
-    const auto path = folder / "empty.bin";
+    const auto path = folder / "kept.bin";
+    const std::vector<std::uint8_t> old(100, 0x22);
+    test::WriteBytes(path, old);
     test::RecordingSink readSink;
     EXPECT_FALSE(DumpFlashToFile(camera, readSink, choose(path)));
     EXPECT_EQ(readSink.messages, Strings{"Request to Driver Failed!"});
-    EXPECT_TRUE(std::filesystem::exists(path));
-    EXPECT_EQ(std::filesystem::file_size(path), 0u);
+    EXPECT_EQ(test::ReadBytes(path), old);
     EXPECT_EQ(camera.calls.back(), "UnInitialize");
 }
 
-TEST_F(FlashFileTest, AFileThatCannotBeCreatedIsNamedAndNothingIsRead) {
+TEST_F(FlashFileTest, AFileThatCannotBeCreatedIsNamed) {
     const auto path = folder / "missing" / "dump.bin";
     EXPECT_FALSE(DumpFlashToFile(camera, sink, choose(path)));
     EXPECT_EQ(sink.messages, Strings{"Can't open file " + path.string() + "!"});
-    EXPECT_EQ(camera.calls, (Strings{"Initialize", "UnInitialize"}));
+    EXPECT_EQ(camera.calls, (Strings{"Initialize", "ReqToDriver 7 0 10000", "UnInitialize"}));
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
