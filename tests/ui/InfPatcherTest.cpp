@@ -1,5 +1,7 @@
 #include "ui/InfPatcher.h"
 
+#include "support/TempFolder.h"
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -19,19 +21,10 @@ const char* kInf = "[Version]\r\nSignature=\"$CHICAGO$\"\r\n\r\n"
 
 class InfPatcherTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("tindrel-inf-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    fs::path writeInf(const char* folder, const char* name) {
-        fs::create_directories(dir / folder);
-        std::ofstream(dir / folder / name, std::ios::binary) << kInf;
-        return dir / folder / name;
+    fs::path writeInf(const char* driverFolder, const char* name) {
+        fs::create_directories(dir / driverFolder);
+        std::ofstream(dir / driverFolder / name, std::ios::binary) << kInf;
+        return dir / driverFolder / name;
     }
     static std::string read(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
@@ -40,7 +33,9 @@ protected:
         return s.str();
     }
 
-    fs::path dir;
+    // Each test its own folder, so test runs side by side never share one.
+    test::TempFolder folder;
+    const fs::path& dir = folder.path();
 };
 
 TEST_F(InfPatcherTest, WritesTheThreeEntries) {
