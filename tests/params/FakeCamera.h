@@ -9,7 +9,7 @@
 namespace tindrel::test {
 
 // A camera backed by byte vectors: serial flash, EEPROM and chip ROM answer ReqToDriver; the
-// n-th read can be made to fail; opens, closes and write-protection calls are counted.
+// n-th read can be made to fail; opens and closes are counted.
 class FakeCamera : public MockTindrelLib {
 public:
     struct Request {
@@ -42,24 +42,11 @@ public:
             b = bypass;
             return bypassWorks;
         });
-        ON_CALL(*this, SetWriteProtect(_, _, _))
-            .WillByDefault([this](bool protect, std::uint16_t& status, std::uint8_t&) {
-                protectCalls.push_back(protect);
-                if (!protect)
-                    status = 0x1234;
-                else
-                    restoredStatus = status;
-                return true;
-            });
         ON_CALL(*this, ReqToDriver(_, _, _))
             .WillByDefault(
                 [this](std::uint8_t code, std::uint32_t address, std::span<std::uint8_t> buffer) {
                     return serve(code, address, buffer);
                 });
-    }
-
-    bool protectionRestored() const {
-        return protectCalls == std::vector<bool>{false, true} && restoredStatus == 0x1234;
     }
 
     RomVersionBytes rom{'2', '3', '2', 'R', '0', 1, 0, 0};
@@ -74,8 +61,6 @@ public:
     // 1-based number of the read that fails; 0 never.
     int failingRead = 0;
     std::vector<Request> requests;
-    std::vector<bool> protectCalls;
-    std::uint16_t restoredStatus = 0;
     int opens = 0;
     int closes = 0;
 

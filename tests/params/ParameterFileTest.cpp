@@ -48,11 +48,10 @@ TEST_F(ParameterFileTest, FileLengthIsCutToTheLayout) {
         std::size_t fileSize;
         std::size_t kept;
     };
+    // The compact rows run on serial flash, where no marker is tested.
     const Case cases[] = {
-        {kFixed471, 5000, 3840},
-        {kFixed2048, 5000, 2048},
-        {kFixed471, 100, 100},
-        {kFixed2048, 100, 100},
+        {kFixed471, 5000, 3840}, {kFixed2048, 5000, 2048}, {kCompactVideo, 5000, 2048},
+        {kFixed471, 100, 100},   {kFixed2048, 100, 100},   {kCompactAe, 100, 100},
     };
     for (const auto& c : cases) {
         std::fill(block().begin(), block().end(), 0x00);
