@@ -70,6 +70,9 @@ TEST_F(SourceHandlersTest, RomCodeShorterThanTheBypassIsRefused) {
     EXPECT_EQ(shown[0].text, "Incorrect Source File");
     EXPECT_EQ(shown[0].icon, Icon::Error);
     EXPECT_TRUE(w.isChecked(m::RomFlash));
+    EXPECT_FALSE(w.isChecked(m::RomFile));
+    // The refused file's path stays in view.
+    EXPECT_NE(w.text(m::RomPath).find("short.bin"), std::string::npos);
 
     pickFile(m::RomFile, folder.write("code.bin", pattern(0x200)));
     EXPECT_TRUE(messages().empty());
