@@ -1,5 +1,7 @@
 #include "device/DeviceConnection.h"
 
+#include <algorithm>
+
 namespace tindrel {
 
 DeviceConnection::DeviceConnection(TindrelLib& lib, MessageSink& sink, InitFailureText wording)
@@ -62,7 +64,11 @@ std::string RomVersionText(const RomVersion& version) {
 }
 
 std::string WindowTitle(const RomVersion& version) {
-    return "ZELTO " + RomVersionText(version) + " v" + std::to_string(int{version.generation()});
+    std::string title =
+        "ZELTO " + RomVersionText(version) + " v" + std::to_string(int{version.generation()});
+    // A zero tag byte ends the title, as it ends a window caption.
+    title.resize(std::min(title.size(), title.find('\0')));
+    return title;
 }
 
 } // namespace tindrel

@@ -83,6 +83,8 @@ TEST(WindowTitle, ShowsTagAndSignedGeneration) {
     EXPECT_EQ(WindowTitle(v), "ZELTO 694R0 v1");
     v.bytes[5] = 0x90;
     EXPECT_EQ(WindowTitle(v), "ZELTO 694R0 v-112");
+    v.bytes[2] = 0;
+    EXPECT_EQ(WindowTitle(v), "ZELTO 69");
 }
 
 } // namespace
