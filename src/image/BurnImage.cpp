@@ -10,12 +10,12 @@ std::vector<std::uint8_t> AllocateErased(std::size_t capacity) {
 
 std::unique_ptr<BurnImage> BurnImage::Create(MessageSink& sink, const SectionAllocator& allocate) {
     std::vector<SourceSection> sections;
-    sections.reserve(kSectionSpecs.size());
+    sections.reserve(kSectionInfos.size());
     bool complete = true;
-    for (const auto& spec : kSectionSpecs) {
+    for (const auto& info : kSectionInfos) {
         try {
-            auto storage = allocate(spec.capacity);
-            storage.resize(spec.capacity);
+            auto storage = allocate(info.capacity);
+            storage.resize(info.capacity);
             SourceSection section(std::move(storage));
             section.fill();
             sections.push_back(std::move(section));

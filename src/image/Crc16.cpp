@@ -116,7 +116,7 @@ std::size_t Crc16TableLength(BackendClass backend, MemoryKind storage) {
     const auto entries = EntriesFor(backend, storage);
     if (entries.empty())
         return 0;
-    return backend == BackendClass::CompactAe ? 18 : SpecOf(SectionId::Crc16Table).capacity;
+    return backend == BackendClass::CompactAe ? 18 : InfoOf(SectionId::Crc16Table).capacity;
 }
 
 } // namespace tindrel

@@ -23,14 +23,14 @@ enum class SectionId {
     StorageTail,
 };
 
-struct SectionSpec {
+struct SectionInfo {
     SectionId id;
     std::string_view name;
     std::size_t capacity;
 };
 
 // Every section of the burn image with its fixed capacity, in SectionId order.
-inline constexpr std::array<SectionSpec, 13> kSectionSpecs{{
+inline constexpr std::array<SectionInfo, 13> kSectionInfos{{
     {SectionId::RomCode, "RomCodeSection", 0x9000},
     {SectionId::Descriptor, "DescriptorSection", 0x1000},
     {SectionId::Parameters, "ParameterBlock", 0xF00},
@@ -46,8 +46,8 @@ inline constexpr std::array<SectionSpec, 13> kSectionSpecs{{
     {SectionId::StorageTail, "StorageTail", 0x1000},
 }};
 
-constexpr const SectionSpec& SpecOf(SectionId id) {
-    return kSectionSpecs[static_cast<std::size_t>(id)];
+constexpr const SectionInfo& InfoOf(SectionId id) {
+    return kSectionInfos[static_cast<std::size_t>(id)];
 }
 
 inline constexpr std::uint8_t kErasedByte = 0xFF;

@@ -13,11 +13,11 @@ TEST(BurnImage, EverySectionStartsErasedAtItsCapacity) {
     test::RecordingSink sink;
     auto image = BurnImage::Create(sink);
     ASSERT_NE(image, nullptr);
-    for (const auto& spec : kSectionSpecs) {
-        const auto bytes = image->section(spec.id).bytes();
-        EXPECT_EQ(bytes.size(), spec.capacity) << spec.name;
+    for (const auto& info : kSectionInfos) {
+        const auto bytes = image->section(info.id).bytes();
+        EXPECT_EQ(bytes.size(), info.capacity) << info.name;
         EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](auto b) { return b == 0xFF; }))
-            << spec.name;
+            << info.name;
     }
     EXPECT_TRUE(image->BurnSensorTable);
     EXPECT_FALSE(image->RomCodeFromFile);

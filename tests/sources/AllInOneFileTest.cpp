@@ -34,11 +34,11 @@ protected:
         const auto bytes = section(id);
         EXPECT_TRUE(std::equal(bytes.begin() + sectionOffset,
                                bytes.begin() + sectionOffset + length, aio().begin() + address))
-            << SpecOf(id).name << " from " << address;
+            << InfoOf(id).name << " from " << address;
     }
     // The section keeps its own bytes from offset on.
     void expectKeptFrom(SectionId id, std::size_t offset) {
-        EXPECT_TRUE(FilledWith(section(id).subspan(offset), 0xEE)) << SpecOf(id).name;
+        EXPECT_TRUE(FilledWith(section(id).subspan(offset), 0xEE)) << InfoOf(id).name;
     }
 
     NiceMock<test::FakeCamera> camera;
