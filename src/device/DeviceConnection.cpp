@@ -11,7 +11,7 @@ DeviceConnection::~DeviceConnection() {
     close();
 }
 
-OpenStatus DeviceConnection::open() {
+OpenStatus DeviceConnection::open(bool readRomVersion) {
     close();
     const int result = lib_.Initialize_DriverInterface();
     if (result < 1) {
@@ -30,6 +30,8 @@ OpenStatus DeviceConnection::open() {
     }
     open_ = true;
     driverMode_ = result;
+    if (!readRomVersion)
+        return OpenStatus::Open;
     if (!lib_.GetRomVersion(version_.bytes)) {
         sink_.message(connection_text::RomVersionFailed);
         close();

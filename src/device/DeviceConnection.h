@@ -43,8 +43,9 @@ public:
     DeviceConnection(const DeviceConnection&) = delete;
     DeviceConnection& operator=(const DeviceConnection&) = delete;
 
-    // Opens and identifies; on failure the message has been shown and nothing stays open.
-    OpenStatus open();
+    // Opens and, unless told not to, reads and classifies the ROM version; on failure the message
+    // has been shown and nothing stays open.
+    OpenStatus open(bool readRomVersion = true);
     // ProbeMem; on failure shows "ProbeMem Failed!" and closes.
     bool probeMemory();
     void close();

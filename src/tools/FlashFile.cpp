@@ -1,6 +1,6 @@
 #include "tools/FlashFile.h"
 
-#include "tools/DriverSession.h"
+#include "device/DeviceConnection.h"
 #include "tools/EraseCheck.h"
 #include "tools/OutputFile.h"
 #include "tools/ToolMessages.h"
@@ -18,8 +18,8 @@ struct FlashFileJob {
 
 bool copyFlashToFile(TindrelLib& lib, MessageSink& sink, const FlashFileChooser& chooseFile,
                      const FlashFileJob& job) {
-    DriverSession session(lib, sink, InitFailureText::Lower);
-    if (!session.open())
+    DeviceConnection connection(lib, sink, InitFailureText::Lower);
+    if (connection.open(false) != OpenStatus::Open)
         return false;
     const auto path = chooseFile();
     if (!path) {

@@ -1,6 +1,6 @@
 #include "tools/FlashStatus.h"
 
-#include "tools/DriverSession.h"
+#include "device/DeviceConnection.h"
 #include "tools/IdentifyFlash.h"
 #include "tools/SerialFlashPort.h"
 #include "tools/ToolMessages.h"
@@ -8,15 +8,15 @@
 namespace tindrel {
 
 std::optional<FlashIdentity> IdentifyConnectedFlash(TindrelLib& lib, MessageSink& sink) {
-    DriverSession session(lib, sink, InitFailureText::Lower);
-    if (!session.open())
+    DeviceConnection connection(lib, sink, InitFailureText::Lower);
+    if (connection.open(false) != OpenStatus::Open)
         return std::nullopt;
     return IdentifyFlash(lib);
 }
 
 std::optional<std::uint8_t> ReadBlockProtectStatus(TindrelLib& lib, MessageSink& sink) {
-    DriverSession session(lib, sink, InitFailureText::Capitalised);
-    if (!session.open())
+    DeviceConnection connection(lib, sink, InitFailureText::Capitalised);
+    if (connection.open(false) != OpenStatus::Open)
         return std::nullopt;
     constexpr std::uint8_t kReadStatus = 0x05;
     constexpr std::uint8_t kStatusTransfer = 2;

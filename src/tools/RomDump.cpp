@@ -1,6 +1,6 @@
 #include "tools/RomDump.h"
 
-#include "tools/DriverSession.h"
+#include "device/DeviceConnection.h"
 #include "tools/HexField.h"
 #include "tools/OutputFile.h"
 #include "tools/ToolMessages.h"
@@ -24,8 +24,8 @@ bool DumpRom(TindrelLib& lib, MessageSink& sink, const RomDumpRequest& request) 
         sink.message(tool_text::RomDumpRangeInvalid);
         return false;
     }
-    DriverSession session(lib, sink, InitFailureText::Capitalised);
-    if (!session.open())
+    DeviceConnection connection(lib, sink, InitFailureText::Capitalised);
+    if (connection.open(false) != OpenStatus::Open)
         return false;
     // A range past the ROM address space cannot be read; it fails as a refused read would,
     // without a buffer the size of the range.
@@ -38,7 +38,7 @@ bool DumpRom(TindrelLib& lib, MessageSink& sink, const RomDumpRequest& request) 
         sink.message(tool_text::RomCommunicationError);
         return false;
     }
-    session.close();
+    connection.close();
     OutputFile file;
     if (!file.open(RomDumpFileName(request.targetPath, request.aioTarget), FileWriteMode::Replace,
                    sink) ||

@@ -78,6 +78,14 @@ TEST_F(DeviceConnectionTest, ProbeReportsTheKindAndProbeFailureCloses) {
     EXPECT_EQ(sink.messages, std::vector<std::string>{"ProbeMem Failed!"});
 }
 
+TEST_F(DeviceConnectionTest, OpeningWithoutTheRomVersionReadsNothing) {
+    EXPECT_CALL(lib, Initialize_DriverInterface()).WillOnce(Return(1));
+    EXPECT_CALL(lib, UnInitialize_DriverInterface()).WillOnce(Return(true));
+    DeviceConnection connection(lib, sink, InitFailureText::Lower);
+    EXPECT_EQ(connection.open(false), OpenStatus::Open);
+    EXPECT_TRUE(sink.messages.empty());
+}
+
 TEST(WindowTitle, ShowsTagAndSignedGeneration) {
     RomVersion v{{'6', '9', '4', 'R', '0', 1, 0x20, 5}};
     EXPECT_EQ(WindowTitle(v), "ZELTO 694R0 v1");
