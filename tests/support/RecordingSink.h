@@ -4,27 +4,28 @@
 
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tindrel::test {
 
-// Records every message and question; questions take their answers from a queue (OK / Yes when
-// the queue is empty).
+// Records every message and question; answers questions from a script (OK/Yes when it runs out).
 class RecordingSink : public MessageSink {
 public:
+    std::vector<std::string> messages;
+    std::vector<std::pair<std::string, Buttons>> questions;
+    std::deque<Answer> answers;
+
     void message(const std::string& text) override { messages.push_back(text); }
     Answer ask(const std::string& text, Buttons buttons) override {
-        messages.push_back(text);
+        questions.emplace_back(text, buttons);
         if (!answers.empty()) {
-            Answer a = answers.front();
+            const Answer next = answers.front();
             answers.pop_front();
-            return a;
+            return next;
         }
         return buttons == Buttons::OkCancel || buttons == Buttons::Ok ? Answer::Ok : Answer::Yes;
     }
-
-    std::vector<std::string> messages;
-    std::deque<Answer> answers;
 };
 
 } // namespace tindrel::test

@@ -1,5 +1,5 @@
-#include "RecordingSink.h"
 #include "SampleDocument.h"
+#include "support/RecordingSink.h"
 #include "timing/ConsistencyChecks.h"
 #include "timing/PanelChecks.h"
 #include "timing/TableValidation.h"

@@ -1,5 +1,5 @@
-#include "RecordingSink.h"
 #include "SampleDocument.h"
+#include "support/RecordingSink.h"
 #include "timing/TimingCompiler.h"
 
 #include <gtest/gtest.h>

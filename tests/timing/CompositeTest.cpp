@@ -1,5 +1,6 @@
-#include "RecordingSink.h"
 #include "SampleDocument.h"
+#include "support/RecordingSink.h"
+#include "support/TempFolder.h"
 #include "timing/CompositeFile.h"
 #include "timing/TimingCompiler.h"
 #include "timing/TimingFile.h"
@@ -132,11 +133,8 @@ TEST(CompositeFile, HeaderLayout) {
 
 class TimingFileTest : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("tindrel-timing-" + std::to_string(::getpid()) + "-" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override { std::filesystem::create_directories(dir); }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    test::TempFolder temp;
+    std::filesystem::path dir = temp.path();
 
     static RomVersion rom(const char* tag) {
         RomVersion version;

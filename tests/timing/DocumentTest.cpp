@@ -1,5 +1,5 @@
-#include "RecordingSink.h"
 #include "SampleDocument.h"
+#include "support/RecordingSink.h"
 #include "timing/AsicDefaults.h"
 #include "timing/CommandTable.h"
 #include "timing/Derive.h"

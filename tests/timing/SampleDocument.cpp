@@ -1,6 +1,6 @@
 #include "SampleDocument.h"
 
-#include "RecordingSink.h"
+#include "support/RecordingSink.h"
 #include "timing/TableValidation.h"
 
 #include <gtest/gtest.h>

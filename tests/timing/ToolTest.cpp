@@ -1,6 +1,7 @@
-#include "RecordingSink.h"
 #include "SampleDocument.h"
 #include "TimingTool.h"
+#include "support/RecordingSink.h"
+#include "support/TempFolder.h"
 #include "timing/TimingCompiler.h"
 
 #include <filesystem>
@@ -13,14 +14,10 @@ namespace {
 
 class TimingToolTest : public ::testing::Test {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("tindrel-timing-tool-" + std::to_string(::getpid()) + "-" +
-                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    test::TempFolder temp;
+    std::filesystem::path dir = temp.path();
     std::ostringstream out;
     std::ostringstream err;
-
-    void SetUp() override { std::filesystem::create_directories(dir); }
-    void TearDown() override { std::filesystem::remove_all(dir); }
 
     std::string writeSample(TimingBackend backend, void (*edit)(TimingTableDocument&) = nullptr) {
         TimingTableDocument document = test::BuildSampleDocument(backend);
