@@ -8,7 +8,9 @@
 #include "timing/TimingText.h"
 #include "timing/TimingTextReader.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace tindrel {
 namespace {
@@ -361,6 +363,39 @@ TEST(ReadTimingTableText, NotATimingTableLeavesTheDocumentUntouched) {
                   std::vector<std::string>{"This File Is Not Timing Table Structure !!"});
         EXPECT_TRUE(document == sample);
     }
+}
+
+// Untrusted texts: byte values changed and streams cut anywhere either read as far as they go or
+// are refused with the document left as it was; the sanitizers watch every buffer on the way.
+TEST(ReadTimingTableText, MutatedTextsReadOrLeaveTheDocumentUntouched) {
+    const TimingTableDocument sample = test::BuildSampleDocument(TimingBackend::Fixed694);
+    TimingTableDocument reference = sample;
+    const std::string good = compile(reference);
+    constexpr std::size_t kToken = 6; // "0x%02x, "
+    const std::size_t tokens = good.find("\r\n") / kToken;
+    std::mt19937 random(1234);
+    int refused = 0;
+    for (int round = 0; round < 60; ++round) {
+        std::string text = good;
+        for (int change = 0; change < 1 + round % 4; ++change) {
+            const std::size_t at = random() % tokens * kToken;
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "0x%02x", static_cast<unsigned>(random() % 256));
+            text.replace(at, 4, hex);
+        }
+        if (round % 3 == 0)
+            text.resize(random() % text.size());
+        for (DecodeMode mode : {DecodeMode::Editor, DecodeMode::BurnEngine}) {
+            TimingTableDocument document = sample;
+            RecordingSink sink;
+            if (!ReadTimingTableText(text, mode, document, sink) && !sink.messages.empty() &&
+                sink.messages.back() == "This File Is Not Timing Table Structure !!") {
+                ++refused;
+                EXPECT_TRUE(document == sample) << "round " << round;
+            }
+        }
+    }
+    EXPECT_GT(refused, 0);
 }
 
 TEST(ReadTimingTableText, TablesLongerThanTheirBufferAreCut) {
