@@ -1,13 +1,16 @@
 #include "sources/AllInOneFile.h"
 
+#include "params/AioPlacement.h"
 #include "params/CompactBlock.h"
 #include "params/FakeCamera.h"
 #include "params/TestData.h"
 #include "support/RecordingSink.h"
 #include "support/TempFolder.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
+#include <random>
 
 namespace tindrel {
 namespace {
@@ -278,6 +281,33 @@ TEST(ForgetAllInOneSources, NothingIsFromAFileAnyMore) {
     EXPECT_FALSE(image->RomCodeFromFile || image->DescriptorFromFile ||
                  image->SensorTableFromFile || state.ParametersLoaded);
     EXPECT_EQ(state.ParameterSource, 1);
+}
+
+// Untrusted images: a compact parameter block with random lengths, split and placed back for
+// every compact backend and storage kind, stays inside the block and its sections (the
+// sanitizers watch the copies); a split that succeeds leaves lengths that fit the block.
+TEST(AllInOneRobustness, RandomCompactImagesStayInsideTheirBuffers) {
+    test::RecordingSink sink;
+    auto image = BurnImage::Create(sink);
+    std::mt19937 random(99);
+    int splits = 0;
+    for (int round = 0; round < 200; ++round) {
+        const auto aio = image->section(SectionId::AllInOne).bytes();
+        std::generate(aio.begin(), aio.end(), [&] { return static_cast<std::uint8_t>(random()); });
+        aio[1] = '6';
+        aio[2] = round % 2 == 0 ? '9' : '3';
+        aio[3] = round % 2 == 0 ? '4' : '7';
+        const RomVersion version{round % 2 == 0 ? test::kCompactAe : test::kCompactVideo};
+        for (MemoryKind storage : {MemoryKind::SerialFlash, MemoryKind::Eeprom}) {
+            ParameterState state;
+            if (SplitAllInOne(*image, state, version, storage) == AioSplit::Done) {
+                ++splits;
+                EXPECT_LE(state.ParameterLength, 0xF00) << round;
+                PlaceParametersInAio(*image, state, version, storage, sink);
+            }
+        }
+    }
+    EXPECT_GT(splits, 0);
 }
 
 } // namespace
