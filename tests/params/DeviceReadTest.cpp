@@ -5,8 +5,10 @@
 #include "params/TestData.h"
 #include "support/RecordingSink.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <random>
 
 namespace tindrel {
 namespace {
@@ -258,6 +260,28 @@ TEST_F(DeviceReadTest, FlashTypeIsHandedOnOnlyForSstAndPmc) {
         } else {
             EXPECT_EQ(calls, (std::vector<LibraryCall>{{"SetFlashType", {type}}}));
         }
+    }
+}
+
+// Random device contents behind a valid marker, on both storage kinds of both compact backends:
+// every read stays inside the block (the sanitizers watch) and the EEPROM protection always comes
+// back.
+TEST_F(DeviceReadTest, RandomDeviceContentsStayInsideTheBlock) {
+    std::mt19937 random(5);
+    for (int round = 0; round < 40; ++round) {
+        const bool video = round % 2 == 1;
+        profile.memory = round % 4 < 2 ? MemoryKind::Eeprom : MemoryKind::SerialFlash;
+        auto& memory = profile.memory == MemoryKind::Eeprom ? images.eeprom : images.flash;
+        std::generate(memory.begin(), memory.end(),
+                      [&] { return static_cast<std::uint8_t>(random()); });
+        put(memory, 1, video ? Bytes{'6', '3', '7'} : Bytes{'6', '9', '4'});
+        std::fill(block.begin(), block.end(), 0xFF);
+        state = ParameterState{};
+        if (read(video ? kCompactVideo : kCompactAe)) {
+            EXPECT_LE(state.ParameterLength, static_cast<int>(kParameterBlockSize)) << round;
+        }
+        if (profile.memory == MemoryKind::Eeprom)
+            expectProtectionRestored();
     }
 }
 
