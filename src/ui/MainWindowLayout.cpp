@@ -67,7 +67,7 @@ DialogTemplate buildMainWindow() {
         frame("Target", {228, 4, 210, 204}),
         frame("Burn Option", {234, 14, 198, 56}),
         control(m::SeparateMode, K::Radio, "ROM - Parameters - Sensor Init Table",
-                {240, 26, 150, 10}, s::None, kModeGroup),
+                {240, 26, 146, 10}, s::None, kModeGroup),
         control(m::AllInOneMode, K::Radio, "All In One", {240, 39, 80, 10}, s::None, kModeGroup),
         control(m::BurnToDevice, K::CheckBox, "Burn all sources into the FLASH",
                 {240, 54, 140, 10}),
