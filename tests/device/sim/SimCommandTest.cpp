@@ -67,6 +67,16 @@ TEST_F(SimCommandTest, CreateWritesACameraWithEveryOption) {
                    "probe",
                    "--fail",
                    "write@8034",
+                   "--fail",
+                   "fail-nth@3",
+                   "--fail",
+                   "disconnect@40",
+                   "--fail",
+                   "flip@c034",
+                   "--fail",
+                   "bypass",
+                   "--fail",
+                   "close",
                    "--eeprom-image",
                    "code.bin"}),
               sim_exit::Done)
@@ -83,7 +93,13 @@ TEST_F(SimCommandTest, CreateWritesACameraWithEveryOption) {
     EXPECT_EQ(p.openResult, 1);
     EXPECT_EQ(p.resetResult, 1);
     EXPECT_EQ(p.timing, SimTiming::Realistic);
-    EXPECT_EQ(p.faults, (std::vector<Fault>{{FaultKind::Probe, 0}, {FaultKind::WriteAt, 0x8034}}));
+    EXPECT_EQ(p.faults, (std::vector<Fault>{{FaultKind::Probe, 0},
+                                            {FaultKind::WriteAt, 0x8034},
+                                            {FaultKind::FailNth, 3},
+                                            {FaultKind::DisconnectAt, 40},
+                                            {FaultKind::FlipAt, 0xC034},
+                                            {FaultKind::Bypass, 0},
+                                            {FaultKind::Close, 0}}));
     EXPECT_EQ(loaded.images.eeprom[15], 0x11);
     EXPECT_EQ(loaded.images.eeprom[16], 0xFF);
     EXPECT_EQ(loaded.images.rom, DefaultRomImage());
@@ -113,6 +129,10 @@ TEST_F(SimCommandTest, BadArgumentsCreateNothing) {
         {"create", "cam", "--rom", "694R0,01,20,05", "--flash-chip", "MX25L8005"},
         {"create", "cam", "--rom", "694R0,01,20,05", "--flash-status", "zz"},
         {"create", "cam", "--rom", "694R0,01,20,05", "--fail", "stuck@"},
+        {"create", "cam", "--rom", "694R0,01,20,05", "--fail", "fail-nth@0"},
+        {"create", "cam", "--rom", "694R0,01,20,05", "--fail", "disconnect@"},
+        {"create", "cam", "--rom", "694R0,01,20,05", "--fail", "flip@zz"},
+        {"create", "cam", "--rom", "694R0,01,20,05", "--fail", "close@2"},
         {"create", "cam", "--rom", "694R0,01,20,05", "--timing", "slow"},
         {"create", "cam", "--rom", "694R0,01,20,05", "--flash-image", "big.bin"},
         {"create", "cam", "--rom", "694R0,01,20,05", "--rom-image", "missing.bin"},
@@ -128,6 +148,9 @@ TEST_F(SimCommandTest, BadArgumentsCreateNothing) {
         EXPECT_TRUE(out.str().empty()) << line;
         EXPECT_EQ(lines(err.str()), 1) << line;
     }
+    run({"create", "cam", "--rom", "694R0,01,20,05", "--fail", "fail-nth@0"});
+    EXPECT_THAT(err.str(), HasSubstr("--fail: \"fail-nth@0\" is not rom-version, probe, erase"));
+    EXPECT_THAT(err.str(), HasSubstr("fail-nth@N or disconnect@N (N a call number from 1)"));
 }
 
 TEST_F(SimCommandTest, CreateRefusesAnExistingCamera) {
