@@ -70,12 +70,15 @@ int listChips(const std::vector<std::string>& args, const SimContext&, std::ostr
     expectCount(args, 1, "list-chips");
     for (const auto& chip : FlashChips()) {
         out << chip.name << "\t";
-        if (chip.idLength == 0)
+        if (chip.ids.front().command == 0)
             out << "no id answer";
-        else
-            out << hex(chip.idCommand, 2) << " ->";
-        for (auto byte : chip.answer())
-            out << " " << hex(byte, 2);
+        for (const auto& id : chip.ids) {
+            if (id.command == 0)
+                continue;
+            out << (&id == &chip.ids.front() ? "" : "; ") << hex(id.command, 2) << " ->";
+            for (auto byte : id.answer())
+                out << " " << hex(byte, 2);
+        }
         out << "\terase";
         for (auto command : chip.chipEraseCommands) {
             if (command != 0)

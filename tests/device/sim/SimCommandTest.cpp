@@ -221,6 +221,11 @@ TEST_F(SimCommandTest, ListChipsNamesEveryPart) {
     for (const auto& chip : FlashChips())
         EXPECT_THAT(out.str(), HasSubstr(std::string(chip.name) + "\t"));
     EXPECT_THAT(out.str(), HasSubstr("PMC: PM25LV010\t9F -> 7F 9D 7C 00\terase C7 60\n"));
+    EXPECT_TRUE(out.str().starts_with("UNKNOWN\tno id answer\terase 60 C7\n"));
+    EXPECT_THAT(out.str(),
+                HasSubstr("\nOTHER: JEDEC 45 20 10, 90 BF 48\t9F -> 45 20 10; 90 -> BF 48"
+                          "\terase 60\n"));
+    EXPECT_THAT(out.str(), HasSubstr("\nAT: AT45DB011\tD7 -> 0C 0C\terase\n"));
 }
 
 } // namespace
