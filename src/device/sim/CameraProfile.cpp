@@ -198,9 +198,19 @@ const std::array<ProfileKey, 11> kProfileKeys{{
      [](const CameraProfile& p) { return Values{RomVersionText(p.romVersion)}; }},
     {"memory",
      [](CameraProfile& p, std::string_view k, std::string_view v) {
-         p.memory = named(kMemoryNames, k, v, "flash, eeprom or none");
+         // A number is the probe answer of a storage this program does not know.
+         if (auto code = parseNumber<std::uint8_t>(v, 10)) {
+             p.memory = static_cast<MemoryKind>(*code);
+             return;
+         }
+         p.memory = named(kMemoryNames, k, v, "flash, eeprom, none or a probe answer 0..255");
      },
-     [](const CameraProfile& p) { return Values{nameOf(kMemoryNames, p.memory)}; }},
+     [](const CameraProfile& p) {
+         auto known = std::any_of(kMemoryNames.begin(), kMemoryNames.end(),
+                                  [&](const auto& entry) { return entry.value == p.memory; });
+         return Values{known ? nameOf(kMemoryNames, p.memory)
+                             : std::to_string(static_cast<unsigned>(p.memory))};
+     }},
     {"eeprom-size",
      [](CameraProfile& p, std::string_view k, std::string_view v) {
          auto size = parseNumber<std::size_t>(v, 10);

@@ -48,6 +48,8 @@ constexpr std::size_t kRomSize = 0x10000;
 // Everything that makes one virtual camera what it is, apart from its storage contents.
 struct CameraProfile {
     RomVersionBytes romVersion{'6', '9', '4', 'R', '0', 0x01, 0x20, 0x05};
+    // What ProbeMem reports; a value outside MemoryKind's names stands for a storage kind the
+    // program does not know.
     MemoryKind memory = MemoryKind::SerialFlash;
     std::size_t eepromSize = 256;
     std::string flashChip{kDefaultFlashChip};

@@ -27,6 +27,13 @@ TEST(CameraProfile, RoundTripsThroughItsText) {
 
     CameraProfile defaults;
     EXPECT_EQ(ParseProfile(FormatProfile(defaults)), defaults);
+
+    CameraProfile unknownStorage;
+    unknownStorage.memory = static_cast<MemoryKind>(7);
+    EXPECT_NE(FormatProfile(unknownStorage).find("memory = 7\n"), std::string::npos);
+    EXPECT_EQ(ParseProfile(FormatProfile(unknownStorage)), unknownStorage);
+    EXPECT_EQ(ParseProfile("rom-version = 694R0,01,20,05\nmemory = 2\n").memory,
+              MemoryKind::Eeprom);
 }
 
 TEST(CameraProfile, ReadsCommentsBlanksAndSpacesAroundValues) {
@@ -52,6 +59,7 @@ TEST(CameraProfile, RefusesBadLinesNamingTheLine) {
     const std::vector<std::string> bad{
         "memory = flash\n",                                   // no rom-version
         "rom-version = 694R0,01,20,05\nmemory = rom\n",       // unknown value
+        "rom-version = 694R0,01,20,05\nmemory = 256\n",       // not a probe answer
         "rom-version = 694R0,01,20,05\ncolour = red\n",       // unknown key
         "rom-version = 694R0,01,20,05\njust words\n",         // no '='
         "rom-version = 694R0,01,20,05\neeprom-size = 300\n",  // not a size
@@ -82,7 +90,8 @@ TEST(CameraProfile, RefusesBadLinesNamingTheLine) {
         FAIL();
     } catch (const SimError& error) {
         EXPECT_EQ(std::string(error.what()),
-                  "profile line 3: memory: \"rom\" is not flash, eeprom or none");
+                  "profile line 3: memory: \"rom\" is not flash, eeprom, none or a probe answer "
+                  "0..255");
     }
 }
 
