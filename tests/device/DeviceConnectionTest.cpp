@@ -1,6 +1,6 @@
 #include "device/DeviceConnection.h"
 
-#include "device/sim/SimulatedCamera.h"
+#include "support/CallRecord.h"
 #include "support/RecordingSink.h"
 
 #include <gtest/gtest.h>
@@ -8,13 +8,13 @@
 namespace tindrel {
 namespace {
 
-using Calls = std::vector<LibraryCall>;
+using test::Calls;
+using test::kClose;
+using test::kOpen;
+using test::kProbe;
+using test::kRomVersion;
 
 const RomVersionBytes kCompactRom{'6', '9', '4', 'R', '0', 2, 0, 0};
-const LibraryCall kOpen{"Initialize_DriverInterface", {}};
-const LibraryCall kClose{"UnInitialize_DriverInterface", {}};
-const LibraryCall kRomVersion{"GetRomVersion", {}};
-const LibraryCall kProbe{"ProbeMem", {}};
 
 SimulatedCamera cameraWith(int openResult, std::vector<Fault> faults = {},
                            MemoryKind memory = MemoryKind::SerialFlash) {

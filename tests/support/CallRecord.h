@@ -13,6 +13,12 @@ namespace tindrel::test {
 // Views of the simulated camera's call record for tests that must see what an action asked.
 
 using RegisterWrite = std::pair<std::uint16_t, std::uint8_t>;
+using Calls = std::vector<LibraryCall>;
+
+inline const LibraryCall kOpen{"Initialize_DriverInterface", {}};
+inline const LibraryCall kClose{"UnInitialize_DriverInterface", {}};
+inline const LibraryCall kRomVersion{"GetRomVersion", {}};
+inline const LibraryCall kProbe{"ProbeMem", {}};
 
 inline bool IsPortCall(const LibraryCall& call) {
     return call.function == "ProcWriteToASIC" || call.function == "ProcReadFromASIC" ||

@@ -10,8 +10,11 @@
 namespace tindrel {
 namespace {
 
+using test::Calls;
+using test::kClose;
+using test::kOpen;
+using test::kRomVersion;
 using Frames = std::vector<std::vector<std::uint8_t>>;
-using Calls = std::vector<LibraryCall>;
 using Strings = std::vector<std::string>;
 using test::RegisterWrite;
 
@@ -26,9 +29,6 @@ public:
 const RomVersionBytes kFixed694{'6', '9', '4', 'R', '0', 1, 0x20, 5};
 const RomVersionBytes kFixed2048Gen2{'7', '4', '5', 'R', '0', 2, 0, 0};
 
-const LibraryCall kOpen{"Initialize_DriverInterface", {}};
-const LibraryCall kClose{"UnInitialize_DriverInterface", {}};
-const LibraryCall kRomVersion{"GetRomVersion", {}};
 const LibraryCall kReset{"ResetDevice", {}};
 
 // The frames of the erase itself: from the first write enable (0x06) or SST status write enable

@@ -1,6 +1,6 @@
 #include "tools/EraseCheck.h"
 
-#include "device/sim/SimulatedCamera.h"
+#include "support/CallRecord.h"
 #include "support/RecordingSink.h"
 
 #include <gtest/gtest.h>
@@ -9,10 +9,9 @@
 namespace tindrel {
 namespace {
 
+using test::Calls;
+using test::kOpen;
 using Strings = std::vector<std::string>;
-using Calls = std::vector<LibraryCall>;
-
-const LibraryCall kOpen{"Initialize_DriverInterface", {}};
 
 // The check reads the first 64 KiB in one request, all the flash there is; nothing beyond it is
 // looked at.

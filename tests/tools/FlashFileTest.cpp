@@ -10,12 +10,12 @@
 namespace tindrel {
 namespace {
 
+using test::Calls;
+using test::kClose;
+using test::kOpen;
 using Strings = std::vector<std::string>;
 using Bytes = std::vector<std::uint8_t>;
-using Calls = std::vector<LibraryCall>;
 
-const LibraryCall kOpen{"Initialize_DriverInterface", {}};
-const LibraryCall kClose{"UnInitialize_DriverInterface", {}};
 const LibraryCall kReadFlash{"ReqToDriver", {request::ReadSerialFlash, 0, 0x10000}};
 
 // A camera whose flash holds a pattern that changes with every byte.

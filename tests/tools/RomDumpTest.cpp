@@ -10,11 +10,10 @@
 namespace tindrel {
 namespace {
 
+using test::Calls;
+using test::kClose;
+using test::kOpen;
 using Strings = std::vector<std::string>;
-using Calls = std::vector<LibraryCall>;
-
-const LibraryCall kOpen{"Initialize_DriverInterface", {}};
-const LibraryCall kClose{"UnInitialize_DriverInterface", {}};
 
 SimulatedCamera cameraWith(std::vector<Fault> faults = {}, int openResult = 2) {
     CameraProfile profile;

@@ -9,12 +9,11 @@
 namespace tindrel {
 namespace {
 
+using test::Calls;
+using test::kClose;
+using test::kOpen;
+using test::kRomVersion;
 using Strings = std::vector<std::string>;
-using Calls = std::vector<LibraryCall>;
-
-const LibraryCall kOpen{"Initialize_DriverInterface", {}};
-const LibraryCall kClose{"UnInitialize_DriverInterface", {}};
-const LibraryCall kRomVersion{"GetRomVersion", {}};
 
 // A flash programmed all over.
 SimulatedCamera programmedCamera(std::vector<Fault> faults = {}) {
