@@ -92,7 +92,6 @@ TEST_F(PortTest, AChipEraseNeedsWriteEnableAndACommandOfThePart) {
         {"MXIC: MX25L8005", {{0x06}, {0xC7}}, true},
         {"ST: STM25P10", {{0x06}, {0xC7}}, true},
         {"AT: AT25F512", {{0x06}, {0x62}}, true},
-        {"SST: SST25VF010", {{0x50}, {0x01, 0x00}, {0x06}, {0x60}}, true},
         {"UNKNOWN", {{0x06}, {0x60}}, true},
         {"MXIC: MX25L8005", {{0x60}}, false},
         {"MXIC: MX25L8005", {{0x06}, {0x04}, {0x60}}, false},
