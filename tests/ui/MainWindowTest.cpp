@@ -42,7 +42,7 @@ protected:
         ON_CALL(lib, ProbeMem(_)).WillByDefault(DoAll(SetArgReferee<0>(kind), Return(true)));
     }
     CTindrelDlg& start() {
-        window = std::make_unique<CTindrelDlg>(host, lib, "/work/dir");
+        window = std::make_unique<CTindrelDlg>(host, model, lib, "/work/dir");
         host.createWindow(*window);
         return *window;
     }
@@ -63,6 +63,7 @@ protected:
 
     NiceMock<test::MockTindrelLib> lib;
     ScriptedHost host;
+    TindrelModel model;
     std::unique_ptr<CTindrelDlg> window;
 };
 
@@ -251,8 +252,9 @@ TEST_F(MainWindowTest, ReservedDescriptorClearsTheDescriptorFile) {
     w.userClick(m::SeparateMode);
     w.check(m::DescriptorFile, true);
     w.setText(m::DescriptorPath, "desc.sdat");
-    w.burnImage()->DescriptorFromFile = true;
-    w.burnImage()->section(SectionId::Descriptor).bytes()[0] = 0x12;
+    BurnImage& image = *model.edit()->image;
+    image.DescriptorFromFile = true;
+    image.section(SectionId::Descriptor).bytes()[0] = 0x12;
     w.userClick(m::KeepDescriptor);
     EXPECT_FALSE(w.isChecked(m::DescriptorFile));
     EXPECT_EQ(w.text(m::DescriptorPath), "");

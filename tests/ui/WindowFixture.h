@@ -16,7 +16,7 @@ class WindowFixture : public ::testing::Test {
 protected:
     CTindrelDlg& start(const CameraProfile& profile, CameraImages images) {
         camera = std::make_unique<SimulatedCamera>(profile, std::move(images));
-        window = std::make_unique<CTindrelDlg>(host, *camera, folder.path());
+        window = std::make_unique<CTindrelDlg>(host, model, *camera, folder.path());
         host.createWindow(*window);
         return *window;
     }
@@ -38,6 +38,7 @@ protected:
 
     TempFolder folder;
     ScriptedHost host;
+    TindrelModel model;
     std::unique_ptr<SimulatedCamera> camera;
     std::unique_ptr<CTindrelDlg> window;
 };
