@@ -2,6 +2,7 @@
 
 #include "burn/UsbCodes.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <utility>

@@ -8,6 +8,7 @@
 #include "burn/VideoStreamingDescriptors.h"
 #include "image/StorageLayout.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tindrel {

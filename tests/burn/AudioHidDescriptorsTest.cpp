@@ -18,14 +18,7 @@ protected:
     TimingTableDocument document = test::BuildSmallDocument(TimingBackend::Fixed471);
     SourceSection section = test::ErasedDescriptorSection();
 
-    test::GeneratedSets generate() {
-        const DescriptorResult result = GenerateDescriptors(block, document, section);
-        EXPECT_TRUE(result.ok()) << result.text();
-        test::GeneratedSets sets = test::WalkSets(section);
-        EXPECT_TRUE(sets.high.problems.empty()) << sets.high.problems.front();
-        EXPECT_TRUE(sets.full.problems.empty()) << sets.full.problems.front();
-        return sets;
-    }
+    test::GeneratedSets generate() { return test::GenerateAndWalk(block, document, section); }
 
     // The interfaces of a class and subclass, by number and alternate setting.
     static std::vector<std::pair<std::uint32_t, std::uint32_t>>

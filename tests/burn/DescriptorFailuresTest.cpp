@@ -1,6 +1,7 @@
 #include "DescriptorFixture.h"
 #include "timing/SampleDocument.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 

@@ -8,6 +8,7 @@
 #include "timing/TimingTableDocument.h"
 
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <span>
 #include <vector>
 
@@ -72,6 +73,19 @@ inline GeneratedSets WalkSets(const SourceSection& section, std::size_t offset =
     sets.high = WalkDescriptorSet(bytes.subspan(offset));
     sets.fullStart = offset + sets.high.length;
     sets.full = WalkDescriptorSet(bytes.subspan(sets.fullStart));
+    return sets;
+}
+
+// Generates both sets from offset 0 and walks them: the generation must succeed, the walk find
+// nothing wrong and the result's length cover both sets.
+inline GeneratedSets GenerateAndWalk(std::span<const std::uint8_t> block,
+                                     const TimingTableDocument& document, SourceSection& section) {
+    const DescriptorResult result = GenerateDescriptors(block, document, section);
+    EXPECT_TRUE(result.ok()) << result.text();
+    GeneratedSets sets = WalkSets(section);
+    EXPECT_TRUE(sets.high.problems.empty()) << sets.high.problems.front();
+    EXPECT_TRUE(sets.full.problems.empty()) << sets.full.problems.front();
+    EXPECT_EQ(result.length, sets.high.length + sets.full.length);
     return sets;
 }
 

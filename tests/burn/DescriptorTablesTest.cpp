@@ -3,6 +3,7 @@
 #include "burn/DescriptorMessages.h"
 #include "burn/DescriptorTemplates.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace tindrel {

@@ -6,6 +6,7 @@
 #include "timing/SampleDocument.h"
 #include "timing/TimingCompiler.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sstream>
 

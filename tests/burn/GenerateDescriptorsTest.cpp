@@ -2,6 +2,7 @@
 #include "burn/UsbCodes.h"
 #include "timing/SampleDocument.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <tuple>
 
@@ -20,15 +21,7 @@ protected:
     TimingTableDocument document = test::BuildSampleDocument(TimingBackend::Fixed694);
     SourceSection section = test::ErasedDescriptorSection();
 
-    test::GeneratedSets generate() {
-        const DescriptorResult result = GenerateDescriptors(block, document, section);
-        EXPECT_TRUE(result.ok()) << result.text();
-        test::GeneratedSets sets = test::WalkSets(section);
-        EXPECT_TRUE(sets.high.problems.empty()) << sets.high.problems.front();
-        EXPECT_TRUE(sets.full.problems.empty()) << sets.full.problems.front();
-        EXPECT_EQ(result.length, sets.high.length + sets.full.length);
-        return sets;
-    }
+    test::GeneratedSets generate() { return test::GenerateAndWalk(block, document, section); }
 
     static const DecodedDescriptor& only(const DescriptorSetWalk& walk, std::uint8_t type,
                                          C context, std::uint8_t subtype = 0) {
