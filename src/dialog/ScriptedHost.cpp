@@ -245,24 +245,15 @@ int ScriptedHost::runModal(Dialog& dialog) {
 }
 
 void ScriptedHost::startThread(std::function<void()> work) {
-    std::lock_guard lock(mutex_);
-    ++running_;
-    threads_.emplace_back([this, work = std::move(work)] {
-        try {
-            work();
-        } catch (const std::exception& error) {
-            problem(std::string("a worker thread failed: ") + error.what());
-        }
-        std::lock_guard done(mutex_);
-        --running_;
-        wake_.notify_all();
-    });
+    workers_.start(std::move(work));
 }
 
 void ScriptedHost::postToWindowThread(std::function<void()> task) {
-    std::lock_guard lock(mutex_);
-    posted_.push_back(std::move(task));
-    wake_.notify_all();
+    {
+        std::lock_guard lock(mutex_);
+        posted_.push_back(std::move(task));
+    }
+    workers_.wake();
 }
 
 void ScriptedHost::runPosted() {
@@ -287,20 +278,16 @@ void ScriptedHost::runPosted() {
 void ScriptedHost::waitIdle() {
     for (;;) {
         runPosted();
-        std::unique_lock lock(mutex_);
-        if (running_ == 0 && posted_.empty()) {
-            break;
+        bool nothingPosted = false;
+        {
+            std::lock_guard lock(mutex_);
+            nothingPosted = posted_.empty();
         }
-        wake_.wait(lock, [this] { return running_ == 0 || !posted_.empty(); });
+        if (nothingPosted && workers_.running() == 0)
+            break;
+        workers_.waitUntilIdleOrWoken();
     }
-    std::vector<std::thread> finished;
-    {
-        std::lock_guard lock(mutex_);
-        finished.swap(threads_);
-    }
-    for (std::thread& thread : finished) {
-        thread.join();
-    }
+    workers_.joinAll();
 }
 
 void ScriptedHost::controlChanged(Dialog& dialog, ControlId id, Change change) {

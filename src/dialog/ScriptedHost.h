@@ -3,6 +3,7 @@
 #include "dialog/Dialog.h"
 #include "dialog/DialogHost.h"
 #include "dialog/DialogObserver.h"
+#include "dialog/WorkerThreads.h"
 
 #include <condition_variable>
 #include <deque>
@@ -13,7 +14,6 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace tindrel {
@@ -88,18 +88,18 @@ private:
     std::function<void(Dialog&)> modalDriver_;
 
     mutable std::mutex mutex_;
-    std::condition_variable wake_;
     std::deque<QueuedAnswer> answers_;
     std::deque<RecordedMessage> messages_;
     std::optional<std::string> problem_;
     std::vector<Dialog*> windows_;
     std::vector<Dialog*> pages_;
     std::deque<std::function<void()>> posted_;
-    std::vector<std::thread> threads_;
-    int running_ = 0;
     std::mutex printMutex_;
     // The title each window had when last printed, so that only changes are printed.
     std::map<const Dialog*, std::string> titles_;
+    // Last, so that the workers are joined before anything they may report to goes away.
+    WorkerThreads workers_{
+        [this](const std::string& what) { problem("a worker thread failed: " + what); }, {}};
 };
 
 } // namespace tindrel

@@ -60,17 +60,10 @@ QtHost::QtHost(QString applicationName) : applicationName_(std::move(application
 QtHost::~QtHost() {
     // A worker may still be waiting for a message box: keep the window thread answering until
     // every worker is done.
-    while (running_ > 0 && QCoreApplication::instance() != nullptr) {
+    while (workers_.running() > 0 && QCoreApplication::instance() != nullptr) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
-    std::vector<std::thread> threads;
-    {
-        std::lock_guard lock(threadsMutex_);
-        threads.swap(threads_);
-    }
-    for (std::thread& thread : threads) {
-        thread.join();
-    }
+    workers_.joinAll();
     for (const QPointer<DialogWindow>& window : windows_) {
         delete window.data();
     }
@@ -173,19 +166,7 @@ int QtHost::runModal(Dialog& dialog) {
 }
 
 void QtHost::startThread(std::function<void()> work) {
-    std::lock_guard lock(threadsMutex_);
-    ++running_;
-    threads_.emplace_back([this, work = std::move(work)] {
-        try {
-            work();
-        } catch (const std::exception& error) {
-            qCritical("a worker thread failed: %s", error.what());
-        }
-        --running_;
-        // Wakes the window thread if it waits for the workers to end.
-        QMetaObject::invokeMethod(
-            this, [] {}, Qt::QueuedConnection);
-    });
+    workers_.start(std::move(work));
 }
 
 void QtHost::postToWindowThread(std::function<void()> task) {

@@ -1,14 +1,12 @@
 #pragma once
 
 #include "dialog/DialogHost.h"
+#include "dialog/WorkerThreads.h"
 #include "qt/DialogWindow.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <atomic>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 namespace tindrel {
@@ -41,9 +39,13 @@ private:
 
     const QString applicationName_;
     std::vector<QPointer<DialogWindow>> windows_;
-    std::mutex threadsMutex_;
-    std::vector<std::thread> threads_;
-    std::atomic<int> running_ = 0;
+    // Each finished worker wakes the window thread, which may wait for the workers to end.
+    WorkerThreads workers_{
+        [](const std::string& what) { qCritical("a worker thread failed: %s", what.c_str()); },
+        [this] {
+            QMetaObject::invokeMethod(
+                this, [] {}, Qt::QueuedConnection);
+        }};
 };
 
 } // namespace tindrel

@@ -58,11 +58,11 @@ FlashFileChooser CTindrelDlg::flashFileChooser(FileDialogMode mode) {
 }
 
 void CTindrelDlg::bindServiceHandlers() {
-    onCommand(m::EraseSf, [this] {
+    onModelCommand(m::EraseSf, [this](ModelState& state) {
         ButtonEraseDisplay display(*this, m::EraseSf);
         const auto result = EraseSerialFlash(lib_, sink_, chipEraseOptions(), display);
         if (result.identity)
-            flashIdentity_ = result.identity;
+            state.choices.flashIdentity = result.identity;
     });
     for (const auto& erase : kFixedErases) {
         onCommand(erase.id, [this, erase] {
@@ -75,9 +75,9 @@ void CTindrelDlg::bindServiceHandlers() {
         if (const auto status = ReadBlockProtectStatus(lib_, sink_))
             setText(m::BpStatus, BlockProtectCaption(*status));
     });
-    onCommand(m::SfType, [this] {
+    onModelCommand(m::SfType, [this](ModelState& state) {
         if (const auto identity = IdentifyConnectedFlash(lib_, sink_)) {
-            flashIdentity_ = identity;
+            state.choices.flashIdentity = identity;
             messageBox(std::string(FlashModelText(identity->model)), Buttons::Ok, Icon::Information,
                        tool_text::SfTypeCaption);
         }
@@ -90,9 +90,10 @@ void CTindrelDlg::bindServiceHandlers() {
         if (const auto version = ReadFirmwareVersion(lib_, sink_))
             messageBox(*version, Buttons::Ok, Icon::Information, tool_text::FirmwareVersionCaption);
     });
-    onCommand(m::RomDump, [this] {
+    onModelCommand(m::RomDump, [this](ModelState& state) {
         DumpRom(lib_, sink_,
-                {text(m::RomDumpFrom), text(m::RomDumpTo), text(m::TargetPath), aioTargetFlag_});
+                {text(m::RomDumpFrom), text(m::RomDumpTo), text(m::TargetPath),
+                 state.choices.aioTargetFlag});
     });
     onCommand(m::CheckSumFile, [this] {
         FileDialogRequest request;
@@ -108,7 +109,9 @@ void CTindrelDlg::bindServiceHandlers() {
         setText(m::SumResult, ChecksumText(checksum_.sum()));
         enable(m::Sum, false);
     });
-    onCommand(m::ForceCpuRate, [this] { forceCpuRate_ = isChecked(m::ForceCpuRate); });
+    onModelCommand(m::ForceCpuRate, [this](ModelState& state) {
+        state.choices.forceCpuRate = isChecked(m::ForceCpuRate);
+    });
 }
 
 } // namespace tindrel

@@ -55,52 +55,52 @@ void CTindrelDlg::applySourcePick(const SourcePick& pick, const SourceGroup& gro
         messageBox(pick.errorMessage, Buttons::Ok, Icon::Error);
 }
 
-void CTindrelDlg::showCurrentMode() {
-    showMode(separateSourcesMode_);
+void CTindrelDlg::showCurrentMode(const ModelState& state) {
+    showMode(state.choices.separateSourcesMode);
 }
 
 void CTindrelDlg::bindSourceHandlers() {
-    onCommand(m::RomFile, [this] {
+    onModelCommand(m::RomFile, [this](ModelState& state) {
         applySourcePick(
             PickRomCodeFile(lib_, sink_,
                             openFilePicker(kRomCodeFileFilter, kRomCodeFileDefaultExtension),
-                            *image_),
+                            *state.image),
             kRomGroup);
     });
-    onCommand(m::ParamFile, [this] {
+    onModelCommand(m::ParamFile, [this](ModelState& state) {
         applySourcePick(
             LoadParameterFile(lib_, sink_,
                               openFilePicker(kParameterFileFilter, kParameterFileDefaultExtension),
-                              *image_, parameters_),
+                              *state.image, state.parameters),
             kParameterGroup);
     });
-    onCommand(m::AioFile, [this] {
+    onModelCommand(m::AioFile, [this](ModelState& state) {
         // The all-in-one radios share their group with the mode radios: show the mode again
         // before the dialog opens.
-        showCurrentMode();
+        showCurrentMode(state);
         applySourcePick(PickAllInOneFile(lib_, sink_,
                                          openFilePicker(kAllInOneFilter, kAllInOneDefaultExtension,
-                                                        [this] { showCurrentMode(); }),
-                                         *image_, parameters_),
+                                                        [this, &state] { showCurrentMode(state); }),
+                                         *state.image, state.parameters),
                         kAllInOneGroup);
     });
-    onCommand(m::RomFlash, [this] {
+    onModelCommand(m::RomFlash, [this](ModelState& state) {
         setText(m::RomPath, "");
-        image_->RomCodeFromFile = false;
+        state.image->RomCodeFromFile = false;
     });
-    onCommand(m::ParamFlash, [this] {
+    onModelCommand(m::ParamFlash, [this](ModelState& state) {
         setText(m::ParamPath, "");
-        parameters_.ParametersLoaded = false;
-        parameters_.ParameterSource = parameter_source::Device;
+        state.parameters.ParametersLoaded = false;
+        state.parameters.ParameterSource = parameter_source::Device;
     });
-    onCommand(m::SensorFlash, [this] {
+    onModelCommand(m::SensorFlash, [this](ModelState& state) {
         setText(m::SensorPath, "");
-        image_->SensorTableFromFile = false;
+        state.image->SensorTableFromFile = false;
     });
-    onCommand(m::AioFlash, [this] {
-        showCurrentMode();
+    onModelCommand(m::AioFlash, [this](ModelState& state) {
+        showCurrentMode(state);
         setText(m::AioPath, "");
-        ForgetAllInOneSources(*image_, parameters_);
+        ForgetAllInOneSources(*state.image, state.parameters);
     });
 }
 

@@ -3,7 +3,7 @@
 namespace tindrel {
 
 CTindrelApp::CTindrelApp(DialogHost& host, TindrelLib& lib, const std::filesystem::path& workingDir)
-    : host_(host), window_(host, lib, workingDir) {}
+    : host_(host), window_(host, model_, lib, workingDir) {}
 
 int CTindrelApp::run() {
     return host_.runModal(window_);

@@ -11,11 +11,13 @@ public:
     CTindrelApp(DialogHost& host, TindrelLib& lib, const std::filesystem::path& workingDir);
 
     Dialog& mainWindow() override { return window_; }
+    TindrelModel& model() { return model_; }
     // Shows the main window until it closes; returns its end code.
     int run();
 
 private:
     DialogHost& host_;
+    TindrelModel model_;
     CTindrelDlg window_;
 };
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <stdexcept>
 
 namespace tindrel {
 namespace {
@@ -25,6 +26,16 @@ struct FlashTypeEntry {
 };
 constexpr FlashTypeEntry kFlashTypes[] = {{"Auto", 0}, {"SST", 3}, {"PMC", 8}};
 
+// The step boxes and the flag each sets.
+struct StepBox {
+    ControlId box;
+    int StepFlags::*flag;
+};
+constexpr StepBox kStepBoxes[] = {{m::StepErase, &StepFlags::erase},
+                                  {m::StepCheck, &StepFlags::check},
+                                  {m::StepProg, &StepFlags::prog},
+                                  {m::StepVerify, &StepFlags::verify}};
+
 bool endsWithAio(const std::string& name) {
     if (name.size() < 4)
         return false;
@@ -36,24 +47,42 @@ bool endsWithAio(const std::string& name) {
 
 } // namespace
 
-CTindrelDlg::CTindrelDlg(DialogHost& host, TindrelLib& lib, std::filesystem::path workingDir)
-    : Dialog(host, MainWindowLayout()), lib_(lib), sink_(host, this),
+CTindrelDlg::CTindrelDlg(DialogHost& host, TindrelModel& model, TindrelLib& lib,
+                         std::filesystem::path workingDir)
+    : Dialog(host, MainWindowLayout()), model_(model), lib_(lib), sink_(host, this),
       workingDir_(std::move(workingDir)) {
     bindHandlers();
 }
 
+const ModelState& CTindrelDlg::state() const {
+    const ModelState* state = model_.view();
+    if (!state)
+        throw std::logic_error("the model is held by a burn run");
+    return *state;
+}
+
+void CTindrelDlg::onModelCommand(ControlId id, std::function<void(ModelState&)> handler) {
+    onCommand(id, [this, handler = std::move(handler)] {
+        if (ModelState* state = model_.edit())
+            handler(*state);
+    });
+}
+
 void CTindrelDlg::bindHandlers() {
     onCommand(kIdOk, [] {});
-    onCommand(m::SeparateMode, [this] { onSeparateMode(); });
-    onCommand(m::AllInOneMode, [this] { onAllInOneMode(); });
-    onCommand(m::KeepDescriptor, [this] { onKeepDescriptor(); });
-    onCommand(m::StepErase, [this] { steps_.erase = isChecked(m::StepErase) ? 1 : 0; });
-    onCommand(m::StepCheck, [this] { steps_.check = isChecked(m::StepCheck) ? 1 : 0; });
-    onCommand(m::StepProg, [this] { steps_.prog = isChecked(m::StepProg) ? 1 : 0; });
-    onCommand(m::StepVerify, [this] { steps_.verify = isChecked(m::StepVerify) ? 1 : 0; });
-    onEvent(EventKind::SelectionChanged, m::FlashType,
-            [this](const Event&) { onFlashTypeChanged(); });
-    onCommand(m::Browse, [this] { onBrowse(); });
+    onModelCommand(m::SeparateMode, [this](ModelState& state) { onSeparateMode(state); });
+    onModelCommand(m::AllInOneMode, [this](ModelState& state) { onAllInOneMode(state); });
+    onModelCommand(m::KeepDescriptor, [this](ModelState& state) { onKeepDescriptor(state); });
+    for (const auto& step : kStepBoxes) {
+        onModelCommand(step.box, [this, step](ModelState& state) {
+            state.choices.steps.*step.flag = isChecked(step.box) ? 1 : 0;
+        });
+    }
+    onEvent(EventKind::SelectionChanged, m::FlashType, [this](const Event&) {
+        if (ModelState* state = model_.edit())
+            onFlashTypeChanged(*state);
+    });
+    onModelCommand(m::Browse, [this](ModelState& state) { onBrowse(state); });
     onCommand(m::ModifyInf,
               [this] { sink_.message(ModifyInfSetting(workingDir_, text(m::Vid), text(m::Pid))); });
     bindSourceHandlers();
@@ -63,8 +92,11 @@ void CTindrelDlg::bindHandlers() {
 }
 
 void CTindrelDlg::onInit() {
-    image_ = BurnImage::Create(sink_);
-    if (!image_) {
+    ModelState* state = model_.edit();
+    if (!state)
+        throw std::logic_error("the main window started while a burn run holds the model");
+    state->image = BurnImage::Create(sink_);
+    if (!state->image) {
         // Nothing can work without the image; the message has been shown.
         endDialog(kIdCancel);
         return;
@@ -78,7 +110,7 @@ void CTindrelDlg::onInit() {
     setText(m::TargetPath, (workingDir_ / "target" / "SOURCE").string());
 
     DeviceConnection connection(lib_, sink_, InitFailureText::Capitalised);
-    if (!startUpConnection(connection))
+    if (!startUpConnection(connection, *state))
         return;
     const BackendClass backend = connection.backend();
     if (IsCompactBackend(backend)) {
@@ -88,14 +120,14 @@ void CTindrelDlg::onInit() {
         applyCompactStartState(connection.memoryKind());
     } else {
         applyCommonStartState();
-        applyStorageStartState(connection.romVersion());
+        applyStorageStartState(connection.romVersion(), *state);
     }
     showCheckSumHideRomDump();
     connection.close();
     finishStartUp();
 }
 
-bool CTindrelDlg::startUpConnection(DeviceConnection& connection) {
+bool CTindrelDlg::startUpConnection(DeviceConnection& connection, ModelState& state) {
     const OpenStatus status = connection.open();
     if (status == OpenStatus::NoDevice) {
         setText(m::VersionLabel, kReleaseVersionText);
@@ -104,7 +136,7 @@ bool CTindrelDlg::startUpConnection(DeviceConnection& connection) {
     if (status != OpenStatus::Open)
         return false;
     setTitle(WindowTitle(connection.romVersion()));
-    separateSourcesMode_ = false;
+    state.choices.separateSourcesMode = false;
     showControl(m::SfType, false);
     return true;
 }
@@ -146,15 +178,15 @@ void CTindrelDlg::applyCompactStartState(MemoryKind kind) {
     }
 }
 
-void CTindrelDlg::applyStorageStartState(const RomVersion& version) {
+void CTindrelDlg::applyStorageStartState(const RomVersion& version, ModelState& state) {
     const BackendClass backend = ClassifyBackend(version);
     disableAndClearSeparateSources();
     enableAllInOne();
     if (IsTimingBackend(backend)) {
         setReservation(false, false, false, true, true);
-        timingDocument_ = std::make_unique<TimingTableDocument>(TimingBackendFromRom(version));
+        state.timingDocument = std::make_unique<TimingTableDocument>(TimingBackendFromRom(version));
         if (backend == BackendClass::Fixed471)
-            chipNumber_ = "471";
+            state.choices.chipNumber = "471";
     }
 }
 
@@ -165,7 +197,7 @@ void CTindrelDlg::finishStartUp() {
     select(m::FlashType, 0);
 }
 
-void CTindrelDlg::onSeparateMode() {
+void CTindrelDlg::onSeparateMode(ModelState& state) {
     DeviceConnection connection(lib_, sink_, InitFailureText::Capitalised);
     if (connection.open() != OpenStatus::Open)
         return;
@@ -183,9 +215,9 @@ void CTindrelDlg::onSeparateMode() {
         resetParameterAndSensorSources();
     }
     connection.close();
-    separateSourcesMode_ = true;
+    state.choices.separateSourcesMode = true;
     // Parameters saved from now on go to their own file, not into an all-in-one image.
-    parameters_.AioSourceFlag = false;
+    state.parameters.AioSourceFlag = false;
 }
 
 void CTindrelDlg::applySeparateCompact(MemoryKind kind) {
@@ -212,7 +244,7 @@ void CTindrelDlg::applySeparateCompact(MemoryKind kind) {
     }
 }
 
-void CTindrelDlg::onAllInOneMode() {
+void CTindrelDlg::onAllInOneMode(ModelState& state) {
     DeviceConnection connection(lib_, sink_, InitFailureText::Capitalised);
     if (connection.open() != OpenStatus::Open)
         return;
@@ -230,20 +262,20 @@ void CTindrelDlg::onAllInOneMode() {
         enableAllInOne();
     }
     connection.close();
-    separateSourcesMode_ = false;
+    state.choices.separateSourcesMode = false;
 }
 
-void CTindrelDlg::onKeepDescriptor() {
+void CTindrelDlg::onKeepDescriptor(ModelState& state) {
     if (!isChecked(m::KeepDescriptor))
         return;
     setText(m::DescriptorPath, "");
     check(m::DescriptorFile, false);
-    image_->section(SectionId::Descriptor).fill();
-    image_->DescriptorFromFile = false;
+    state.image->section(SectionId::Descriptor).fill();
+    state.image->DescriptorFromFile = false;
 }
 
-void CTindrelDlg::onBrowse() {
-    aioTargetFlag_ = false;
+void CTindrelDlg::onBrowse(ModelState& state) {
+    state.choices.aioTargetFlag = false;
     FileDialogRequest request;
     request.mode = FileDialogMode::Open;
     request.filter = kBrowseFilter;
@@ -255,16 +287,16 @@ void CTindrelDlg::onBrowse() {
     const std::filesystem::path folder = chosen->parent_path();
     setText(m::TargetPath, folder.string());
     if (endsWithAio(folder.filename().string())) {
-        aioTargetFlag_ = true;
+        state.choices.aioTargetFlag = true;
         sink_.message(kAioTargetExists);
     }
 }
 
-void CTindrelDlg::onFlashTypeChanged() {
+void CTindrelDlg::onFlashTypeChanged(ModelState& state) {
     const int index = selection(m::FlashType);
-    flashTypeValue_ = index >= 0 && index < static_cast<int>(std::size(kFlashTypes))
-                          ? kFlashTypes[index].value
-                          : 0;
+    state.choices.flashTypeValue = index >= 0 && index < static_cast<int>(std::size(kFlashTypes))
+                                       ? kFlashTypes[index].value
+                                       : 0;
 }
 
 void CTindrelDlg::showAbout() {

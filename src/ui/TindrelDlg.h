@@ -3,10 +3,8 @@
 #include "device/DeviceConnection.h"
 #include "dialog/Dialog.h"
 #include "dialog/DialogMessageSink.h"
-#include "image/BurnImage.h"
-#include "params/ParameterState.h"
+#include "model/TindrelModel.h"
 #include "params/SourcePick.h"
-#include "timing/TimingTableDocument.h"
 #include "tools/Checksum.h"
 #include "tools/ChipErase.h"
 #include "tools/FlashFile.h"
@@ -19,14 +17,6 @@
 
 namespace tindrel {
 
-// The four step flags the burn reads, in the order ERASE, CHECK, PROG, VERIFY.
-struct StepFlags {
-    int erase = 1;
-    int check = 1;
-    int prog = 1;
-    int verify = 1;
-};
-
 // A source group's radio pair and path edit.
 struct SourceGroup {
     ControlId fileRadio;
@@ -36,52 +26,57 @@ struct SourceGroup {
 
 // The main window: sources, reservation, target, steps and the service functions. Its handlers
 // keep the control states of every backend and storage kind; the operations behind the buttons
-// live in the engine.
+// live in the engine. The handlers that change the model do nothing while a run holds it.
 class CTindrelDlg : public Dialog {
 public:
-    CTindrelDlg(DialogHost& host, TindrelLib& lib, std::filesystem::path workingDir);
+    CTindrelDlg(DialogHost& host, TindrelModel& model, TindrelLib& lib,
+                std::filesystem::path workingDir);
 
-    const StepFlags& stepFlags() const { return steps_; }
-    int flashTypeValue() const { return flashTypeValue_; }
-    bool separateSourcesMode() const { return separateSourcesMode_; }
-    bool aioTargetFlag() const { return aioTargetFlag_; }
-    const std::string& chipNumber() const { return chipNumber_; }
-    bool forceCpuRate() const { return forceCpuRate_; }
-    // The flash found by the last Erase SF or Get SF Type.
-    const std::optional<FlashIdentity>& flashIdentity() const { return flashIdentity_; }
+    // The model between runs (window thread); throws std::logic_error while a run holds it.
+    const ModelState& state() const;
+    const StepFlags& stepFlags() const { return state().choices.steps; }
+    int flashTypeValue() const { return state().choices.flashTypeValue; }
+    bool separateSourcesMode() const { return state().choices.separateSourcesMode; }
+    bool aioTargetFlag() const { return state().choices.aioTargetFlag; }
+    const std::string& chipNumber() const { return state().choices.chipNumber; }
+    bool forceCpuRate() const { return state().choices.forceCpuRate; }
+    const std::optional<FlashIdentity>& flashIdentity() const {
+        return state().choices.flashIdentity;
+    }
     const std::filesystem::path& workingDir() const { return workingDir_; }
-    BurnImage* burnImage() { return image_.get(); }
-    const ParameterState& parameterState() const { return parameters_; }
-    // Exists for the timing-table backends only, from start-up to the end of the program.
-    TimingTableDocument* timingDocument() { return timingDocument_.get(); }
+    const BurnImage* burnImage() const { return state().image.get(); }
+    const ParameterState& parameterState() const { return state().parameters; }
+    const TimingTableDocument* timingDocument() const { return state().timingDocument.get(); }
 
 protected:
     void onInit() override;
 
 private:
+    // Binds a handler that changes the model; while a run holds the model the command is ignored.
+    void onModelCommand(ControlId id, std::function<void(ModelState&)> handler);
     void bindHandlers();
     void bindServiceHandlers();
     void bindSourceHandlers();
     FilePicker openFilePicker(const char* filter, const char* defaultPattern,
                               std::function<void()> beforeDialog = {});
     void applySourcePick(const SourcePick& pick, const SourceGroup& group);
-    void showCurrentMode();
+    void showCurrentMode(const ModelState& state);
     void showMode(bool separate);
     void showNoMemory();
     ChipEraseOptions chipEraseOptions() const;
     FlashFileChooser flashFileChooser(FileDialogMode mode);
-    bool startUpConnection(DeviceConnection& connection);
+    bool startUpConnection(DeviceConnection& connection, ModelState& state);
     void applyCommonStartState();
     void applyCompactStartState(MemoryKind kind);
-    void applyStorageStartState(const RomVersion& version);
+    void applyStorageStartState(const RomVersion& version, ModelState& state);
     void finishStartUp();
 
-    void onSeparateMode();
-    void onAllInOneMode();
+    void onSeparateMode(ModelState& state);
+    void onAllInOneMode(ModelState& state);
     void applySeparateCompact(MemoryKind kind);
-    void onKeepDescriptor();
-    void onBrowse();
-    void onFlashTypeChanged();
+    void onKeepDescriptor(ModelState& state);
+    void onBrowse(ModelState& state);
+    void onFlashTypeChanged(ModelState& state);
     void showAbout();
 
     // Control groups the rules switch together.
@@ -100,19 +95,10 @@ private:
     void clearTexts(std::initializer_list<ControlId> ids);
     void showControls(std::initializer_list<ControlId> ids, bool shown);
 
+    TindrelModel& model_;
     TindrelLib& lib_;
     DialogMessageSink sink_;
     std::filesystem::path workingDir_;
-    std::unique_ptr<BurnImage> image_;
-    std::unique_ptr<TimingTableDocument> timingDocument_;
-    ParameterState parameters_;
-    StepFlags steps_;
-    int flashTypeValue_ = 0;
-    bool separateSourcesMode_ = false;
-    bool aioTargetFlag_ = false;
-    std::string chipNumber_;
-    bool forceCpuRate_ = false;
-    std::optional<FlashIdentity> flashIdentity_;
     ChecksumFile checksum_;
 };
 

@@ -28,7 +28,8 @@ template <typename Widget> Widget* Find(QWidget& window, ControlId id) {
 TEST(MainWindowQtTest, WidgetsMirrorTheMainWindowAndAClickReachesIt) {
     QtHost host;
     SimulatedCamera camera(CameraProfile{}, BlankImages(CameraProfile{}));
-    CTindrelDlg dialog(host, camera, std::filesystem::temp_directory_path());
+    TindrelModel model;
+    CTindrelDlg dialog(host, model, camera, std::filesystem::temp_directory_path());
     host.createWindow(dialog);
     dialog.show(true);
     DialogWindow* window = host.windowOf(dialog);

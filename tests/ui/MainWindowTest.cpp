@@ -207,7 +207,7 @@ TEST_F(MainWindowTest, ModeRadioFailureLeavesTheControls) {
     PlugCamera(bus, cameraFolder);
     NoWait noWait;
     PluggedCameraLibrary library(bus, noWait);
-    CTindrelDlg w(host, library, folder.path());
+    CTindrelDlg w(host, model, library, folder.path());
     host.createWindow(w);
     EXPECT_TRUE(messageTexts().empty());
     EXPECT_FALSE(w.isEnabled(m::RomFlash));
@@ -248,8 +248,9 @@ TEST_F(MainWindowTest, ReservedDescriptorClearsTheDescriptorFile) {
     w.userClick(m::SeparateMode);
     w.check(m::DescriptorFile, true);
     w.setText(m::DescriptorPath, "desc.sdat");
-    w.burnImage()->DescriptorFromFile = true;
-    w.burnImage()->section(SectionId::Descriptor).bytes()[0] = 0x12;
+    BurnImage& image = *model.edit()->image;
+    image.DescriptorFromFile = true;
+    image.section(SectionId::Descriptor).bytes()[0] = 0x12;
     w.userClick(m::KeepDescriptor);
     EXPECT_FALSE(w.isChecked(m::DescriptorFile));
     EXPECT_EQ(w.text(m::DescriptorPath), "");

@@ -46,6 +46,26 @@ TEST_F(SourceHandlersTest, ParameterFileIsLoadedAndGivenBackToTheDevice) {
     EXPECT_FALSE(w.parameterState().ParametersLoaded);
 }
 
+// While a run holds the model, the handlers that would change it do nothing: no file dialog,
+// no mode switch, no step flag.
+TEST_F(SourceHandlersTest, HandlersLeaveTheModelAloneWhileARunHoldsIt) {
+    auto& w = start();
+    w.userClick(m::SeparateMode);
+    {
+        auto run = model.beginRun();
+        ASSERT_TRUE(run);
+        w.userClick(m::ParamFile);
+        w.userClick(m::AllInOneMode);
+        w.userClick(m::StepErase);
+        EXPECT_FALSE(host.takeProblem()) << "no file dialog was opened";
+        EXPECT_TRUE(messages().empty());
+        EXPECT_TRUE(w.isEnabled(m::ParamFile)) << "the separate-sources controls stay";
+    }
+    EXPECT_TRUE(w.separateSourcesMode());
+    EXPECT_FALSE(w.parameterState().ParametersLoaded);
+    EXPECT_EQ(w.stepFlags().erase, 1);
+}
+
 TEST_F(SourceHandlersTest, CancelledPicksRevertToFlashWithTheFocusThere) {
     auto& w = start();
     w.userClick(m::SeparateMode);

@@ -17,7 +17,7 @@ protected:
     CTindrelDlg& start(const CameraProfile& profile, CameraImages images) {
         window.reset(); // before the camera it holds
         camera = std::make_unique<SimulatedCamera>(profile, std::move(images));
-        window = std::make_unique<CTindrelDlg>(host, *camera, folder.path());
+        window = std::make_unique<CTindrelDlg>(host, model, *camera, folder.path());
         host.createWindow(*window);
         return *window;
     }
@@ -39,6 +39,7 @@ protected:
 
     TempFolder folder;
     ScriptedHost host;
+    TindrelModel model;
     std::unique_ptr<SimulatedCamera> camera;
     std::unique_ptr<CTindrelDlg> window;
 };

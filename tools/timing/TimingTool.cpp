@@ -1,5 +1,7 @@
 #include "TimingTool.h"
 
+#include "DescriptorsCommand.h"
+#include "StreamSink.h"
 #include "timing/SubEditors.h"
 #include "timing/TimingCompiler.h"
 #include "timing/TimingTextReader.h"
@@ -16,7 +18,9 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: tindrel-timing check FILE --backend 0|1|2|3 [--mode editor|engine]\n"
-    "       tindrel-timing compile FILE --backend 0|1|2|3 [-o OUT] [--answer yes|no|cancel]\n";
+    "       tindrel-timing compile FILE --backend 0|1|2|3 [-o OUT] [--answer yes|no|cancel]\n"
+    "       tindrel-timing descriptors FILE --backend 1|2|3 --params PAR.DAT [-o OUT] [--text]\n"
+    "       tindrel-timing descriptors --help\n";
 
 struct Options {
     std::string command;
@@ -64,24 +68,6 @@ std::optional<Options> parse(const std::vector<std::string>& args) {
     return options;
 }
 
-// Prints every message on its own line; answers questions with the chosen answer (OK for the
-// OK/Cancel questions unless the answer is Cancel).
-class StreamSink : public MessageSink {
-public:
-    StreamSink(std::ostream& stream, Answer answer) : stream_(stream), answer_(answer) {}
-    void message(const std::string& text) override { stream_ << text << '\n'; }
-    Answer ask(const std::string& text, Buttons buttons) override {
-        stream_ << text << '\n';
-        if (buttons == Buttons::OkCancel)
-            return answer_ == Answer::Cancel ? Answer::Cancel : Answer::Ok;
-        return answer_;
-    }
-
-private:
-    std::ostream& stream_;
-    Answer answer_;
-};
-
 std::string summary(const TimingTableDocument& document) {
     std::size_t resolutions = 0;
     std::size_t frameRates = 0;
@@ -108,6 +94,12 @@ std::string summary(const TimingTableDocument& document) {
 } // namespace
 
 int RunTimingTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (!args.empty() && args[0] == "descriptors")
+        return RunDescriptorsCommand({args.begin() + 1, args.end()}, out, err);
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+        out << kUsage;
+        return 0;
+    }
     const auto options = parse(args);
     if (!options) {
         err << kUsage;

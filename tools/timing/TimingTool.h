@@ -6,8 +6,9 @@
 
 namespace tindrel {
 
-// tindrel-timing: "check FILE --backend N [--mode editor|engine]" and
-// "compile FILE --backend N [-o OUT] [--answer yes|no|cancel]". Returns the exit code.
+// tindrel-timing: "check FILE --backend N [--mode editor|engine]",
+// "compile FILE --backend N [-o OUT] [--answer yes|no|cancel]" and
+// "descriptors FILE --backend N --params PAR.DAT [-o OUT] [--text]". Returns the exit code.
 int RunTimingTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 } // namespace tindrel

@@ -1,0 +1,61 @@
+#include "model/TindrelModel.h"
+
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace tindrel {
+namespace {
+
+TEST(TindrelModelTest, ARunHoldsTheModelUntilItsAccessEnds) {
+    TindrelModel model;
+    model.edit()->choices.steps.verify = 0;
+    {
+        auto run = model.beginRun();
+        ASSERT_TRUE(run);
+        EXPECT_TRUE(model.runInProgress());
+        EXPECT_EQ(model.edit(), nullptr);
+        EXPECT_EQ(model.view(), nullptr);
+        EXPECT_FALSE(model.beginRun()) << "a second run while one is in progress";
+        EXPECT_EQ(run->choices().steps.verify, 0);
+
+        // Moving the access keeps the run going; only the last holder ends it.
+        auto moved = std::move(*run);
+        run.reset();
+        EXPECT_TRUE(model.runInProgress());
+    }
+    EXPECT_FALSE(model.runInProgress());
+    ASSERT_NE(model.edit(), nullptr);
+    EXPECT_TRUE(model.beginRun());
+}
+
+TEST(TindrelModelTest, TheRunKeepsTheChoicesOfItsStart) {
+    TindrelModel model;
+    model.edit()->choices.flashTypeValue = 3;
+    auto run = model.beginRun();
+    ASSERT_TRUE(run);
+    // The run may change the state it holds; its copy of the choices stays as taken.
+    run->state().choices.flashTypeValue = 8;
+    EXPECT_EQ(run->choices().flashTypeValue, 3);
+}
+
+// What a worker wrote is seen by the window thread once the run has ended (checked by the
+// ThreadSanitizer build too).
+TEST(TindrelModelTest, AWorkerHandsTheStateBackWhenItsRunEnds) {
+    TindrelModel model;
+    auto run = model.beginRun();
+    ASSERT_TRUE(run);
+    std::thread worker([access = std::move(*run)]() mutable {
+        access.state().parameters.ParameterLength = 42;
+        access.state().choices.chipNumber = "471";
+    });
+    run.reset();
+    const ModelState* state = nullptr;
+    while (!(state = model.view()))
+        std::this_thread::yield();
+    EXPECT_EQ(state->parameters.ParameterLength, 42);
+    EXPECT_EQ(state->choices.chipNumber, "471");
+    worker.join();
+}
+
+} // namespace
+} // namespace tindrel
