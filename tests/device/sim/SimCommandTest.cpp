@@ -13,6 +13,7 @@ namespace tindrel {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 using Args = std::vector<std::string>;
 
 std::ptrdiff_t lines(const std::string& text) {
@@ -136,6 +137,12 @@ TEST_F(SimCommandTest, BadArgumentsCreateNothing) {
         {"create", "cam", "--rom", "694R0,01,20,05", "--timing", "slow"},
         {"create", "cam", "--rom", "694R0,01,20,05", "--flash-image", "big.bin"},
         {"create", "cam", "--rom", "694R0,01,20,05", "--rom-image", "missing.bin"},
+        {"create", "cam", "--rom", "694R0,01,20,05", "--bogus", "x"},
+        // No camera of a fixed backend has an EEPROM or no storage; every tag is 999R?.
+        {"create", "cam", "--rom", "694R0,01,20,05", "--memory", "eeprom"},
+        {"create", "cam", "--rom", "471R0,01,00,00", "--memory", "none"},
+        {"create", "cam", "--rom", "69XR0,02,00,00"},
+        {"create", "cam", "--rom", "6940X,02,00,00"},
         {"plug"},
         {"plug", "nowhere"},
         {"unplug", "cam"},
@@ -151,6 +158,10 @@ TEST_F(SimCommandTest, BadArgumentsCreateNothing) {
     run({"create", "cam", "--rom", "694R0,01,20,05", "--fail", "fail-nth@0"});
     EXPECT_THAT(err.str(), HasSubstr("--fail: \"fail-nth@0\" is not rom-version, probe, erase"));
     EXPECT_THAT(err.str(), HasSubstr("fail-nth@N or disconnect@N (N a call number from 1)"));
+    err.str("");
+    run({"create", "cam", "--rom", "694R0,01,20,05", "--bogus", "x"});
+    EXPECT_THAT(err.str(), HasSubstr("--bogus"));
+    EXPECT_THAT(err.str(), Not(HasSubstr("needs a value")));
 }
 
 TEST_F(SimCommandTest, CreateRefusesAnExistingCamera) {
@@ -172,6 +183,27 @@ TEST_F(SimCommandTest, PlugStatusAndUnplug) {
                              "memory: serial flash\nflash chip: PMC: PM25LV010\n");
     ASSERT_EQ(run({"unplug"}), sim_exit::Done);
     EXPECT_FALSE(PluggedCamera(temp.path() / "bus").has_value());
+
+    // A camera without serial flash names no flash chip.
+    ASSERT_EQ(run({"create", "ee", "--rom", "694r0,02,00,00", "--memory", "eeprom"}),
+              sim_exit::Done);
+    ASSERT_EQ(run({"plug", "ee"}), sim_exit::Done);
+    ASSERT_EQ(run({"status"}), sim_exit::Done);
+    EXPECT_THAT(out.str(), HasSubstr("memory: EEPROM\n"));
+    EXPECT_THAT(out.str(), Not(HasSubstr("flash chip")));
+}
+
+TEST_F(SimCommandTest, HelpAndVersionAnswerWithoutTouchingAnything) {
+    ASSERT_EQ(run({"--help"}), sim_exit::Done);
+    for (const char* command :
+         {"create", "plug", "unplug", "status", "list-chips", "dump", "write"})
+        EXPECT_THAT(out.str(), HasSubstr(command));
+    ASSERT_EQ(run({"create", "--help"}), sim_exit::Done);
+    EXPECT_THAT(out.str(), HasSubstr("--flash-image"));
+    EXPECT_THAT(out.str(), HasSubstr("disconnect@N"));
+    ASSERT_EQ(run({"--version"}), sim_exit::Done);
+    EXPECT_THAT(out.str(), HasSubstr("tindrel-sim 1."));
+    EXPECT_EQ(entries(), 0u);
 }
 
 TEST_F(SimCommandTest, DumpShowsHexOrWritesRawBytes) {
