@@ -33,11 +33,11 @@ Bytes placeFixed(std::span<std::uint8_t> aio, Bytes block, const RomVersion& ver
 
 // The base part and the sensor table from address 0, 0xFF behind them up to areaEnd.
 void placeBaseAndSensor(std::span<std::uint8_t> aio, Bytes base, Bytes sensor,
-                        std::size_t sensorLength, std::size_t areaEnd, const char* tooLarge,
+                        std::size_t sensorLength, std::size_t areaEnd, ParameterMessage tooLarge,
                         MessageSink& sink) {
     copyInto(aio, 0, base);
     if (base.size() + sensorLength > areaEnd)
-        sink.message(tooLarge);
+        sink.message(MessageOf(tooLarge));
     const std::size_t room = areaEnd > base.size() ? areaEnd - base.size() : 0;
     const std::size_t kept = std::min({sensorLength, room, sensor.size()});
     copyInto(aio, base.size(), sensor.first(kept));
@@ -66,7 +66,7 @@ PlaceParametersInAio(BurnImage& image, const ParameterState& state, const RomVer
         const auto capacity =
             std::min(static_cast<std::size_t>(std::max(state.EepromCapacity, 0)), aio.size());
         placeBaseAndSensor(aio, base, sensor, sensorLength, capacity,
-                           parameter_text::EepromImageTooLarge, sink);
+                           ParameterMessage::EepromImageTooLarge, sink);
         return aio.first(capacity);
     }
     if (storage != MemoryKind::SerialFlash)
@@ -75,7 +75,7 @@ PlaceParametersInAio(BurnImage& image, const ParameterState& state, const RomVer
     if (!tail)
         return std::nullopt;
     placeBaseAndSensor(aio, base, sensor, sensorLength, compact::kSerialFlashArea,
-                       parameter_text::FlashImageTooLarge, sink);
+                       ParameterMessage::FlashImageTooLarge, sink);
     const std::size_t record = block[base.size()];
     const std::size_t driverAt = base.size() + record;
     copyInto(aio, compact::kApplicationParametersAddress, block.subspan(base.size(), record));

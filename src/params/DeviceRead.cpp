@@ -1,5 +1,6 @@
 #include "params/DeviceRead.h"
 
+#include "device/DeviceMessages.h"
 #include "image/StorageLayout.h"
 #include "params/CompactChain.h"
 #include "params/ParameterMessages.h"
@@ -171,8 +172,9 @@ bool ReadParametersFromDevice(DeviceConnection& connection, int flashType,
         result = ReadFixedParameters(lib, connection.romVersion(), block);
     }
     if (result != ChainRead::Read) {
-        sink.message(result == ChainRead::ReadFailed ? parameter_text::RequestFailed
-                                                     : parameter_text::DeviceParameterInvalid);
+        sink.message(result == ChainRead::ReadFailed
+                         ? MessageOf(DeviceMessage::RequestFailed)
+                         : MessageOf(ParameterMessage::DeviceParameterInvalid));
         connection.close();
         return false;
     }

@@ -1,5 +1,6 @@
 #include "params/ParameterFile.h"
 
+#include "common/FileMessages.h"
 #include "device/DeviceConnection.h"
 #include "params/AioPlacement.h"
 #include "params/CompactChain.h"
@@ -19,16 +20,17 @@ SourcePick refuse(BurnImage& image, ParameterState& state) {
 }
 
 // Checks a compact block for its storage; the message of the first failure, or nothing.
-const char* checkCompactFile(std::span<const std::uint8_t> block, ParameterLayout layout,
-                             MemoryKind storage, ParameterState& state) {
+std::optional<ParameterMessage> checkCompactFile(std::span<const std::uint8_t> block,
+                                                 ParameterLayout layout, MemoryKind storage,
+                                                 ParameterState& state) {
     const bool eeprom = storage == MemoryKind::Eeprom;
     if (eeprom && !HasFamilyMarker(block, layout))
-        return parameter_text::FileInvalid;
+        return ParameterMessage::FileInvalid;
     if (!ComputeParameterLength(block, layout, storage, state))
-        return parameter_text::InvalidFile;
+        return ParameterMessage::InvalidFile;
     if (eeprom && state.ParameterLength > state.EepromCapacity)
-        return parameter_text::LargerThanEeprom;
-    return nullptr;
+        return ParameterMessage::LargerThanEeprom;
+    return std::nullopt;
 }
 
 } // namespace
@@ -76,7 +78,7 @@ SourcePick LoadParameterFile(TindrelLib& lib, MessageSink& sink, const FilePicke
         layout == ParameterLayout::Fixed3840 ? kParameterBlockSize : kFixed2048Size;
     const auto file = ReadFileBytes(*path, 0, readSize);
     if (!file) {
-        sink.message(parameter_text::CantOpenFile(path->stem().string()));
+        sink.message(MessageOf(FileMessage::CantOpenName, {path->stem().string()}));
         return refuse(image, state);
     }
     SourceSection& block = image.section(SectionId::Parameters);
@@ -86,9 +88,9 @@ SourcePick LoadParameterFile(TindrelLib& lib, MessageSink& sink, const FilePicke
     if (IsCompactLayout(layout)) {
         if (!connection.probeMemory())
             return refuse(image, state);
-        if (const char* failure =
+        if (const auto failure =
                 checkCompactFile(block.bytes(), layout, connection.memoryKind(), state)) {
-            sink.message(failure);
+            sink.message(MessageOf(*failure));
             return refuse(image, state);
         }
     }
@@ -115,15 +117,15 @@ bool SaveParameterFile(BurnImage& image, const ParameterState& state, const RomV
             data = block.first(*size);
     }
     if (!data) {
-        sink.message(parameter_text::InvalidFile);
+        sink.message(MessageOf(ParameterMessage::InvalidFile));
         return false;
     }
     const std::filesystem::path name(state.ParameterFileName);
     if (!WriteFileBytes(state.ParameterFileFolder / name, *data)) {
-        sink.message(parameter_text::CantOpenFile(name.stem().string()));
+        sink.message(MessageOf(FileMessage::CantOpenName, {name.stem().string()}));
         return false;
     }
-    sink.message(parameter_text::SavedToFile);
+    sink.message(MessageOf(ParameterMessage::SavedToFile));
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "sources/AllInOneFile.h"
 
+#include "common/FileMessages.h"
 #include "device/DeviceConnection.h"
+#include "device/DeviceMessages.h"
 #include "image/SensorDirectory.h"
 #include "image/StorageLayout.h"
 #include "params/CompactChain.h"
@@ -137,7 +139,7 @@ SourcePick PickAllInOneFile(TindrelLib& lib, MessageSink& sink, const FilePicker
         return SelectFlash(true, false);
     const std::string name = path->filename().string();
     if (!ReadAllInOneFile(*path, image)) {
-        sink.message(parameter_text::CantOpenFile(path->stem().string()));
+        sink.message(MessageOf(FileMessage::CantOpenName, {path->stem().string()}));
         return SelectFlash(true, false);
     }
 
@@ -147,14 +149,14 @@ SourcePick PickAllInOneFile(TindrelLib& lib, MessageSink& sink, const FilePicker
         return result;
     switch (SplitAllInOne(image, state, connection.romVersion(), connection.memoryKind())) {
     case AioSplit::NoMemory:
-        sink.message(connection_text::NoMemory);
+        sink.message(MessageOf(DeviceMessage::NoMemory));
         return result;
     case AioSplit::ParametersTooLarge:
     case AioSplit::InvalidParameters: {
         // The two refusals read the same to the user when the image is for an EEPROM.
-        sink.message(connection.memoryKind() == MemoryKind::Eeprom
-                         ? parameter_text::LargerThanEeprom
-                         : parameter_text::InvalidFile);
+        sink.message(MessageOf(connection.memoryKind() == MemoryKind::Eeprom
+                                   ? ParameterMessage::LargerThanEeprom
+                                   : ParameterMessage::InvalidFile));
         image.section(SectionId::Parameters).fill();
         state.ParametersLoaded = false;
         return SelectFlash(true, true);

@@ -1,8 +1,9 @@
 #include "sources/RomCodeFile.h"
 
+#include "common/FileMessages.h"
 #include "device/DeviceConnection.h"
+#include "device/DeviceMessages.h"
 #include "params/FileBytes.h"
-#include "params/ParameterMessages.h"
 #include "sources/SourceMessages.h"
 
 #include <algorithm>
@@ -67,7 +68,7 @@ SourcePick PickRomCodeFile(TindrelLib& lib, MessageSink& sink, const FilePicker&
         return forgetRomCode(image);
     const auto file = ReadFileBytes(*path, 0, 0);
     if (!file) {
-        sink.message(parameter_text::CantOpenFile(path->stem().string()));
+        sink.message(MessageOf(FileMessage::CantOpenName, {path->stem().string()}));
         return forgetRomCode(image);
     }
 
@@ -82,9 +83,9 @@ SourcePick PickRomCodeFile(TindrelLib& lib, MessageSink& sink, const FilePicker&
     const bool known = lib.GetBypassLength(bypass);
     connection.close();
     if (!known)
-        sink.message(parameter_text::RequestFailed);
+        sink.message(MessageOf(DeviceMessage::RequestFailed));
     else if (file->length < bypass)
-        result.errorMessage = source_text::IncorrectSourceFile;
+        result.errorMessage = MessageOf(SourceMessage::IncorrectSourceFile);
     else
         result.radio = SourceRadio::File;
     return result;

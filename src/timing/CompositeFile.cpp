@@ -1,6 +1,7 @@
 #include "timing/CompositeFile.h"
 
 #include "common/TextNumber.h"
+#include "timing/TimingMessages.h"
 #include "timing/TimingText.h"
 
 #include <algorithm>
@@ -13,14 +14,13 @@ namespace {
 constexpr std::string_view kTerminatorText = "0xff, 0xff, 0xff, 0xff,";
 constexpr std::string_view kXuMarker = "# XU Information";
 constexpr std::size_t kXuTokens = 14;
-constexpr const char* kHexFailed = "HexCStringToDec failed, please check your data!";
 
 // The two hex digits after the "0x" at `at`.
 std::optional<std::size_t> twoDigits(std::string_view header, std::size_t at, MessageSink& sink) {
     const TextNumber number =
         at + 4 <= header.size() ? HexCStringToDec(header.substr(at + 2, 2)) : TextNumber{};
     if (!number.ok) {
-        sink.message(kHexFailed);
+        sink.message(MessageOf(TimingMessage::HexFailed));
         return std::nullopt;
     }
     return number.value;
@@ -77,7 +77,7 @@ int CompositeTablePartitionProcess(std::string bodyText, CompositeTableSet& set,
         for (std::size_t t = 0; t < set.tableSize[i]; ++t) {
             const std::size_t at = body.find(kTerminatorText, end);
             if (at == std::string_view::npos) {
-                sink.message("Table error!");
+                sink.message(MessageOf(TimingMessage::TableError));
                 return -1;
             }
             end = at + kTerminatorText.size();
@@ -98,7 +98,7 @@ int CompositeTablePartitionProcess(std::string bodyText, CompositeTableSet& set,
             for (std::size_t k = 0; k < kXuTokens && token != std::string_view::npos; ++k)
                 token = body.find("0x", k == 0 ? marker : token + 2);
             if (token == std::string_view::npos || token + 5 > body.size()) {
-                sink.message("# XU Information data error!");
+                sink.message(MessageOf(TimingMessage::XuDataError));
                 return -1;
             }
             text += body.substr(marker, token + 5 - marker);

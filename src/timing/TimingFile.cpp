@@ -2,6 +2,7 @@
 
 #include "timing/CompositeFile.h"
 #include "timing/TimingCompiler.h"
+#include "timing/TimingMessages.h"
 #include "timing/TimingTextReader.h"
 
 #include <algorithm>
@@ -39,7 +40,7 @@ bool LoadTimingTableFile(const std::filesystem::path& path, const RomVersion& de
                          TimingTableDocument& document, MessageSink& sink) {
     auto text = readFile(path);
     if (!text) {
-        sink.message("Load File Failed !!");
+        sink.message(MessageOf(TimingMessage::LoadFileFailed));
         return false;
     }
     CompositeTableSet set;
@@ -47,18 +48,18 @@ bool LoadTimingTableFile(const std::filesystem::path& path, const RomVersion& de
         set.texts[0] = std::move(*text);
     } else {
         if (CompositeTableHeaderProcess(*text, set, sink) != 1) {
-            sink.message("CompositeTableHeaderProcess error!");
+            sink.message(MessageOf(TimingMessage::HeaderProcessError));
             return false;
         }
         if (CompositeTablePartitionProcess(std::move(*text), set, sink) != 1) {
-            sink.message("CompositeTablePartitionProcess error!");
+            sink.message(MessageOf(TimingMessage::PartitionProcessError));
             return false;
         }
     }
     document.composite = std::move(set);
     if (!readCurrent(document, sink))
         return false;
-    sink.message("Load File OK !!");
+    sink.message(MessageOf(TimingMessage::LoadFileOk));
     return true;
 }
 
@@ -73,7 +74,7 @@ bool SelectTimingTable(std::size_t index, TimingTableDocument& document, TimingS
         return false;
     set.current = index;
     const bool ok = readCurrent(document, sink);
-    sink.message(ok ? "Load File OK !!" : "Load File Failed !!");
+    sink.message(MessageOf(ok ? TimingMessage::LoadFileOk : TimingMessage::LoadFileFailed));
     return ok;
 }
 
@@ -84,12 +85,12 @@ void WriteSavedTimingTables(const std::optional<std::filesystem::path>& path,
     if (!path) {
         // A composite file's save dialog says nothing when it is cancelled.
         if (!composite)
-            sink.message("Save to File failed!!");
+            sink.message(MessageOf(TimingMessage::SaveFailed));
     } else if (!writeFile(*path, composite ? WriteCompositeFile(document.composite)
                                            : document.composite.texts[0])) {
-        sink.message("Save to File failed!!");
+        sink.message(MessageOf(TimingMessage::SaveFailed));
     } else if (!composite) {
-        sink.message("Save to File OK !!");
+        sink.message(MessageOf(TimingMessage::SaveOk));
     }
     document.ClearAsNew();
 }

@@ -1,6 +1,6 @@
 #include "tools/Checksum.h"
 
-#include "tools/OutputFile.h"
+#include "common/FileMessages.h"
 #include "tools/ToolMessages.h"
 
 #include <cstring>
@@ -38,12 +38,12 @@ std::string ChecksumText(std::uint32_t sum) {
 
 bool ChecksumFile::load(const std::filesystem::path& path, MessageSink& sink) {
     if (path.empty()) {
-        sink.message(tool_text::PathError);
+        sink.message(MessageOf(ToolMessage::PathError));
         return false;
     }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        sink.message(CantOpenFileText(path));
+        sink.message(MessageOf(FileMessage::CantOpenPath, {path.string()}));
         return false;
     }
     constexpr std::size_t kChunkSize = 1 << 20;
@@ -58,7 +58,7 @@ bool ChecksumFile::load(const std::filesystem::path& path, MessageSink& sink) {
         length += got;
     }
     if (!file.eof()) {
-        sink.message("Can't read file " + path.string() + "!");
+        sink.message(MessageOf(FileMessage::CantReadPath, {path.string()}));
         return false;
     }
     path_ = path;

@@ -1,6 +1,7 @@
 #include "tools/ChipErase.h"
 
 #include "device/DeviceConnection.h"
+#include "device/DeviceMessages.h"
 #include "tools/EraseCheck.h"
 #include "tools/HexField.h"
 #include "tools/IdentifyFlash.h"
@@ -84,20 +85,20 @@ void sendEraseFrames(TindrelLib& lib, const FrameList& frames) {
 void resetAfterErase(TindrelLib& lib, MessageSink& sink) {
     const int result = lib.ResetDevice();
     if (result == 0)
-        sink.message(tool_text::ResetFailed);
+        sink.message(MessageOf(ToolMessage::ResetFailed));
     else if (result == 1)
-        sink.message(tool_text::Replug);
+        sink.message(MessageOf(ToolMessage::Replug));
 }
 
 // The blank check and the report after the erase frames went out.
 bool verifyErase(TindrelLib& lib, MessageSink& sink, const std::string& name,
                  const ChipEraseOptions& options, EraseDisplay& display) {
-    display.showCaption(tool_text::Verifying);
+    display.showCaption(tool_caption::Verifying);
     if (!EraseCheck(lib, sink)) {
-        sink.message(name + " Erase FAIL!");
+        sink.message(MessageOf(ToolMessage::EraseFail, {name}));
         return false;
     }
-    sink.message(name + " Erase OK!");
+    sink.message(MessageOf(ToolMessage::EraseOk, {name}));
     if (options.autoReset)
         resetAfterErase(lib, sink);
     return true;
@@ -113,7 +114,7 @@ EraseSfResult EraseSerialFlash(TindrelLib& lib, MessageSink& sink, const ChipEra
                                EraseDisplay& display) {
     // Declared before the caption guard so the idle caption returns before the connection closes.
     DeviceConnection connection(lib, sink, InitFailureText::Lower);
-    IdleCaption idle(display, tool_text::EraseSfIdle);
+    IdleCaption idle(display, tool_caption::EraseSfIdle);
     if (connection.open() != OpenStatus::Open)
         return {};
     if (eraseControlNeeded(connection.romVersion()))
@@ -134,7 +135,7 @@ bool EraseWithFixedCommand(TindrelLib& lib, MessageSink& sink, FixedEraseButton 
                            const ChipEraseOptions& options, EraseDisplay& display) {
     const FixedErase& erase = fixedErase(button);
     IdleCaption idle(display, erase.name);
-    display.showCaption(tool_text::Erasing);
+    display.showCaption(tool_caption::Erasing);
     DeviceConnection connection(lib, sink, InitFailureText::Lower);
     if (connection.open() != OpenStatus::Open)
         return false;

@@ -1,6 +1,7 @@
 #include "tools/FlashFile.h"
 
 #include "device/DeviceConnection.h"
+#include "device/DeviceMessages.h"
 #include "tools/EraseCheck.h"
 #include "tools/OutputFile.h"
 #include "tools/ToolMessages.h"
@@ -12,8 +13,8 @@ namespace {
 
 struct FlashFileJob {
     FileWriteMode mode;
-    const char* cancelMessage;
-    const char* successMessage;
+    std::optional<ToolMessage> cancelMessage;
+    std::optional<ToolMessage> successMessage;
 };
 
 bool copyFlashToFile(TindrelLib& lib, MessageSink& sink, const FlashFileChooser& chooseFile,
@@ -24,13 +25,13 @@ bool copyFlashToFile(TindrelLib& lib, MessageSink& sink, const FlashFileChooser&
     const auto path = chooseFile();
     if (!path) {
         if (job.cancelMessage)
-            sink.message(job.cancelMessage);
+            sink.message(MessageOf(*job.cancelMessage));
         return false;
     }
     // The flash is read before the file is opened, so a failed read leaves the file as it was.
     std::vector<std::uint8_t> data(kFlashCheckSize);
     if (!lib.ReqToDriver(request::ReadSerialFlash, 0, data)) {
-        sink.message(tool_text::RequestFailed);
+        sink.message(MessageOf(DeviceMessage::RequestFailed));
         return false;
     }
     OutputFile file;
@@ -39,7 +40,7 @@ bool copyFlashToFile(TindrelLib& lib, MessageSink& sink, const FlashFileChooser&
     if (!file.writeAndClose(data, sink))
         return false;
     if (job.successMessage)
-        sink.message(job.successMessage);
+        sink.message(MessageOf(*job.successMessage));
     return true;
 }
 
@@ -48,11 +49,12 @@ bool copyFlashToFile(TindrelLib& lib, MessageSink& sink, const FlashFileChooser&
 bool DumpFlashToFile(TindrelLib& lib, MessageSink& sink, const FlashFileChooser& chooseFile) {
     return copyFlashToFile(
         lib, sink, chooseFile,
-        {FileWriteMode::Replace, tool_text::FlashDumpFailed, tool_text::FlashDumpOk});
+        {FileWriteMode::Replace, ToolMessage::FlashDumpFailed, ToolMessage::FlashDumpOk});
 }
 
 bool WriteFlashOverFile(TindrelLib& lib, MessageSink& sink, const FlashFileChooser& chooseFile) {
-    return copyFlashToFile(lib, sink, chooseFile, {FileWriteMode::Overwrite, nullptr, nullptr});
+    return copyFlashToFile(lib, sink, chooseFile,
+                           {FileWriteMode::Overwrite, std::nullopt, std::nullopt});
 }
 
 } // namespace tindrel

@@ -32,8 +32,8 @@ std::optional<std::uint8_t> ReadBlockProtectStatus(TindrelLib& lib, MessageSink&
 
 std::string BlockProtectCaption(std::uint8_t status) {
     constexpr std::uint8_t kBlockProtectBits = 0x0C;
-    return (status & kBlockProtectBits) == kBlockProtectBits ? tool_text::BlockProtectEnabled
-                                                             : tool_text::BlockProtectDisabled;
+    return (status & kBlockProtectBits) == kBlockProtectBits ? tool_caption::BlockProtectEnabled
+                                                             : tool_caption::BlockProtectDisabled;
 }
 
 } // namespace tindrel

@@ -1,10 +1,8 @@
 #include "tools/OutputFile.h"
 
-namespace tindrel {
+#include "common/FileMessages.h"
 
-std::string CantOpenFileText(const std::filesystem::path& path) {
-    return "Can't open file " + path.string() + "!";
-}
+namespace tindrel {
 
 bool OutputFile::open(const std::filesystem::path& path, FileWriteMode mode, MessageSink& sink) {
     path_ = path;
@@ -13,7 +11,7 @@ bool OutputFile::open(const std::filesystem::path& path, FileWriteMode mode, Mes
                               : std::ios::in | std::ios::out | std::ios::binary;
     file_.open(path, openMode);
     if (!file_) {
-        sink.message(CantOpenFileText(path));
+        sink.message(MessageOf(FileMessage::CantOpenPath, {path.string()}));
         return false;
     }
     return true;
@@ -24,7 +22,7 @@ bool OutputFile::writeAndClose(std::span<const std::uint8_t> bytes, MessageSink&
                 static_cast<std::streamsize>(bytes.size()));
     file_.close();
     if (!file_) {
-        sink.message("Can't write file " + path_.string() + "!");
+        sink.message(MessageOf(FileMessage::CantWritePath, {path_.string()}));
         return false;
     }
     return true;

@@ -30,6 +30,4 @@ private:
     std::fstream file_;
 };
 
-std::string CantOpenFileText(const std::filesystem::path& path);
-
 } // namespace tindrel

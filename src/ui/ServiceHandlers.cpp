@@ -78,8 +78,7 @@ void CTindrelDlg::bindServiceHandlers() {
     onCommand(m::SfType, [this] {
         if (const auto identity = IdentifyConnectedFlash(lib_, sink_)) {
             flashIdentity_ = identity;
-            messageBox(std::string(FlashModelText(identity->model)), Buttons::Ok, Icon::Information,
-                       tool_text::SfTypeCaption);
+            messageBox(MessageOf(ToolMessage::SfType, {FlashModelText(identity->model)}));
         }
     });
     onCommand(m::FlashDump,
@@ -88,7 +87,7 @@ void CTindrelDlg::bindServiceHandlers() {
               [this] { WriteFlashOverFile(lib_, sink_, flashFileChooser(FileDialogMode::Open)); });
     onCommand(m::FirmwareVersion, [this] {
         if (const auto version = ReadFirmwareVersion(lib_, sink_))
-            messageBox(*version, Buttons::Ok, Icon::Information, tool_text::FirmwareVersionCaption);
+            messageBox(*version);
     });
     onCommand(m::RomDump, [this] {
         DumpRom(lib_, sink_,

@@ -115,7 +115,7 @@ TEST_F(PickRomCodeFileTest, FileIsCheckedAgainstTheBypassLength) {
         const auto file = folder.write("rom.bin", Pattern(c.size));
         const auto result = pick(file);
         EXPECT_EQ(result.radio, c.radio) << c.size;
-        EXPECT_EQ(result.errorMessage, c.error);
+        EXPECT_EQ(result.errorMessage ? result.errorMessage->text : "", c.error);
         EXPECT_EQ(result.editText, file.string());
         EXPECT_FALSE(result.focusFlash);
         EXPECT_TRUE(FilledWith(rom(), 0xEE)); // the run loads the code, not the pick

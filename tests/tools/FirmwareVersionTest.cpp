@@ -51,7 +51,9 @@ TEST(FirmwareVersionTest, EachKindOfRomVersionReadsItsOwnAddresses) {
         const auto text = ReadFirmwareVersion(camera, sink);
         ASSERT_TRUE(text);
         const std::string shortText = std::string("SHORT").substr(0, c.shortLength);
-        EXPECT_EQ(*text, shortText + "\nFIELD-ONE!\nFIELD-TWO!");
+        EXPECT_EQ(text->text, shortText + "\nFIELD-ONE!\nFIELD-TWO!");
+        EXPECT_EQ(text->caption, "Get F/W Version");
+        EXPECT_EQ(text->icon, Icon::Information);
         EXPECT_EQ(camera.calls.back(), "UnInitialize");
         EXPECT_TRUE(sink.messages.empty());
     }
@@ -64,10 +66,10 @@ TEST(FirmwareVersionTest, AZeroByteEndsAFieldAndAFailedReadLeavesBlanks) {
     put(camera.storage, 0x0FE4, "0123456789");
     put(camera.storage, 0x0153, "ABCDE");
     test::RecordingSink sink;
-    EXPECT_EQ(ReadFirmwareVersion(camera, sink), "ABCDE\nV1\n0123456789");
+    EXPECT_EQ(ReadFirmwareVersion(camera, sink)->text, "ABCDE\nV1\n0123456789");
 
     camera.readsWork = false;
-    EXPECT_EQ(ReadFirmwareVersion(camera, sink), "     \n          \n          ");
+    EXPECT_EQ(ReadFirmwareVersion(camera, sink)->text, "     \n          \n          ");
     EXPECT_TRUE(sink.messages.empty());
 }
 

@@ -73,6 +73,19 @@ TEST_F(ServiceHandlersTest, RomDumpWritesTheRangeBesideTheTarget) {
     EXPECT_EQ(fs::file_size(folder / "out-ROM.BIN"), 16u);
 }
 
+TEST_F(ServiceHandlersTest, ModifyInfSettingReportsThePatchedDriverFile) {
+    auto& w = start();
+    fs::create_directories(folder / "Driver");
+    std::ofstream(folder / "Driver" / "qr81734.inf", std::ios::binary) << "[Strings]\r\n";
+    w.userType(m::Vid, "1F3A");
+    w.userType(m::Pid, "62C0");
+    w.userClick(m::ModifyInf);
+    const auto shown = messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Modify inf ok!\nPlease copy file to c:\\windows\\inf.");
+    EXPECT_EQ(shown[0].icon, Icon::Warning);
+}
+
 TEST_F(ServiceHandlersTest, ForceCpuRateFollowsItsBox) {
     auto& w = start();
     w.userClick(m::ForceCpuRate);
