@@ -1,6 +1,7 @@
 #include "params/ParameterFile.h"
 
 #include "common/FileMessages.h"
+#include "common/Result.h"
 #include "device/DeviceConnection.h"
 #include "params/AioPlacement.h"
 #include "params/CompactChain.h"
@@ -19,18 +20,17 @@ SourcePick refuse(BurnImage& image, ParameterState& state) {
     return SelectFlash(true, true);
 }
 
-// Checks a compact block for its storage; the message of the first failure, or nothing.
-std::optional<ParameterMessage> checkCompactFile(std::span<const std::uint8_t> block,
-                                                 ParameterLayout layout, MemoryKind storage,
-                                                 ParameterState& state) {
+// Checks a compact block for its storage; fails with the message of the first failure.
+Result<void> checkCompactFile(std::span<const std::uint8_t> block, ParameterLayout layout,
+                              MemoryKind storage, ParameterState& state) {
     const bool eeprom = storage == MemoryKind::Eeprom;
     if (eeprom && !HasFamilyMarker(block, layout))
-        return ParameterMessage::FileInvalid;
+        return Fail(MessageOf(ParameterMessage::FileInvalid));
     if (!ComputeParameterLength(block, layout, storage, state))
-        return ParameterMessage::InvalidFile;
+        return Fail(MessageOf(ParameterMessage::InvalidFile));
     if (eeprom && state.ParameterLength > state.EepromCapacity)
-        return ParameterMessage::LargerThanEeprom;
-    return std::nullopt;
+        return Fail(MessageOf(ParameterMessage::LargerThanEeprom));
+    return Done();
 }
 
 } // namespace
@@ -88,9 +88,10 @@ SourcePick LoadParameterFile(TindrelLib& lib, MessageSink& sink, const FilePicke
     if (IsCompactLayout(layout)) {
         if (!connection.probeMemory())
             return refuse(image, state);
-        if (const auto failure =
-                checkCompactFile(block.bytes(), layout, connection.memoryKind(), state)) {
-            sink.message(MessageOf(*failure));
+        if (const auto checked =
+                checkCompactFile(block.bytes(), layout, connection.memoryKind(), state);
+            !checked) {
+            sink.message(checked.message());
             return refuse(image, state);
         }
     }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "common/Message.h"
-
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -26,8 +24,6 @@ struct SourcePick {
     std::optional<std::string> editText;
     // Move the focus to the group's "Flash" radio.
     bool focusFlash = false;
-    // A message the window shows once the controls are set.
-    std::optional<Message> errorMessage;
 };
 
 // The group's "Flash" radio selected again, its edit emptied (or kept) and, when asked, the focus

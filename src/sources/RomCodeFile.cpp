@@ -40,16 +40,16 @@ std::size_t RomCodeMaximum(BackendClass backend) {
     return row == kRomCodeMaximum.end() ? 0 : row->maximum;
 }
 
-RomCodeLoad LoadRomCodeFile(const std::filesystem::path& path, TindrelLib& lib,
-                            BackendClass backend, BurnImage& image) {
+Result<RomCodeLoad> LoadRomCodeFile(const std::filesystem::path& path, TindrelLib& lib,
+                                    BackendClass backend, BurnImage& image) {
     const auto probe = ReadFileBytes(path, 0, 0);
     if (!probe)
         return RomCodeLoad::Skipped;
     std::uint32_t bypass = 0;
     if (!lib.GetBypassLength(bypass))
-        return RomCodeLoad::BypassLengthFailed;
+        return Fail(MessageOf(DeviceMessage::RequestFailed));
     if (probe->length < bypass)
-        return RomCodeLoad::TooShort;
+        return Fail(MessageOf(SourceMessage::IncorrectSourceFileCode));
     SourceSection& section = image.section(SectionId::RomCode);
     const auto code =
         ReadFileBytes(path, bypass, std::min(RomCodeMaximum(backend), section.size()));
@@ -85,7 +85,7 @@ SourcePick PickRomCodeFile(TindrelLib& lib, MessageSink& sink, const FilePicker&
     if (!known)
         sink.message(MessageOf(DeviceMessage::RequestFailed));
     else if (file->length < bypass)
-        result.errorMessage = MessageOf(SourceMessage::IncorrectSourceFile);
+        sink.message(MessageOf(SourceMessage::IncorrectSourceFile));
     else
         result.radio = SourceRadio::File;
     return result;

@@ -47,12 +47,13 @@ bool LoadTimingTableFile(const std::filesystem::path& path, const RomVersion& de
     if (!IsTag(device, "471R")) {
         set.texts[0] = std::move(*text);
     } else {
-        if (CompositeTableHeaderProcess(*text, set, sink) != 1) {
-            sink.message(MessageOf(TimingMessage::HeaderProcessError));
+        if (const auto header = CompositeTableHeaderProcess(*text, set, sink); !header) {
+            sink.message(header.message());
             return false;
         }
-        if (CompositeTablePartitionProcess(std::move(*text), set, sink) != 1) {
-            sink.message(MessageOf(TimingMessage::PartitionProcessError));
+        if (const auto parts = CompositeTablePartitionProcess(std::move(*text), set, sink);
+            !parts) {
+            sink.message(parts.message());
             return false;
         }
     }

@@ -51,8 +51,6 @@ void CTindrelDlg::applySourcePick(const SourcePick& pick, const SourceGroup& gro
         setText(group.path, *pick.editText);
     if (pick.focusFlash)
         setFocus(group.flashRadio);
-    if (pick.errorMessage)
-        messageBox(*pick.errorMessage);
 }
 
 void CTindrelDlg::showCurrentMode() {

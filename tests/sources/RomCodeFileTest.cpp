@@ -40,7 +40,9 @@ TEST_F(RomCodeFileTest, CodeBehindTheBypassIsCutToTheBackendMaximum) {
     for (const auto& c : cases) {
         std::fill(rom().begin(), rom().end(), 0xEE);
         image->RomCodeFromFile = false;
-        ASSERT_EQ(LoadRomCodeFile(file, camera, c.backend, *image), RomCodeLoad::Loaded);
+        const auto loaded = LoadRomCodeFile(file, camera, c.backend, *image);
+        ASSERT_TRUE(loaded);
+        ASSERT_EQ(*loaded, RomCodeLoad::Loaded);
         EXPECT_TRUE(image->RomCodeFromFile);
         EXPECT_TRUE(std::equal(rom().begin(), rom().begin() + c.kept, content.begin() + 0x100));
         EXPECT_TRUE(FilledWith(rom().subspan(c.kept), 0xFF)) << BackendName(c.backend);
@@ -51,13 +53,16 @@ TEST_F(RomCodeFileTest, BypassLengthBoundaries) {
     camera.bypass = 0x40;
     std::fill(rom().begin(), rom().end(), 0xEE);
     const auto tooShort = folder.write("short.bin", Pattern(0x3F));
-    EXPECT_EQ(LoadRomCodeFile(tooShort, camera, BackendClass::Fixed694, *image),
-              RomCodeLoad::TooShort);
+    const auto refused = LoadRomCodeFile(tooShort, camera, BackendClass::Fixed694, *image);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.message(), (Message{"Incorrect Source File (Code).", "", Icon::Error}));
     EXPECT_FALSE(image->RomCodeFromFile);
     EXPECT_TRUE(FilledWith(rom(), 0xEE));
 
     const auto exact = folder.write("exact.bin", Pattern(0x40));
-    EXPECT_EQ(LoadRomCodeFile(exact, camera, BackendClass::Fixed694, *image), RomCodeLoad::Loaded);
+    const auto loaded = LoadRomCodeFile(exact, camera, BackendClass::Fixed694, *image);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(*loaded, RomCodeLoad::Loaded);
     EXPECT_TRUE(image->RomCodeFromFile);
     EXPECT_TRUE(FilledWith(rom(), 0xFF));
 }
@@ -65,14 +70,17 @@ TEST_F(RomCodeFileTest, BypassLengthBoundaries) {
 TEST_F(RomCodeFileTest, MissingFileKeepsTheSectionAndFailedBypassIsReported) {
     std::fill(rom().begin(), rom().end(), 0xEE);
     image->RomCodeFromFile = true;
-    EXPECT_EQ(LoadRomCodeFile(folder.path() / "gone.bin", camera, BackendClass::Fixed694, *image),
-              RomCodeLoad::Skipped);
+    const auto skipped =
+        LoadRomCodeFile(folder.path() / "gone.bin", camera, BackendClass::Fixed694, *image);
+    ASSERT_TRUE(skipped);
+    EXPECT_EQ(*skipped, RomCodeLoad::Skipped);
     EXPECT_TRUE(image->RomCodeFromFile);
     EXPECT_TRUE(FilledWith(rom(), 0xEE));
     camera.bypassWorks = false;
-    EXPECT_EQ(
-        LoadRomCodeFile(folder.write("c.bin", Pattern(10)), camera, BackendClass::Fixed694, *image),
-        RomCodeLoad::BypassLengthFailed);
+    const auto failed =
+        LoadRomCodeFile(folder.write("c.bin", Pattern(10)), camera, BackendClass::Fixed694, *image);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.message().text, "Request to Driver Failed!");
     EXPECT_TRUE(FilledWith(rom(), 0xEE));
 }
 
@@ -107,20 +115,24 @@ TEST_F(PickRomCodeFileTest, FileIsCheckedAgainstTheBypassLength) {
     };
     const Case cases[] = {
         {0x1F, SourceRadio::Flash, "Incorrect Source File"},
-        {0x20, SourceRadio::File, ""},
-        {0x21, SourceRadio::File, ""},
+        {0x20, SourceRadio::File, nullptr},
+        {0x21, SourceRadio::File, nullptr},
     };
     for (const auto& c : cases) {
         std::fill(rom().begin(), rom().end(), 0xEE);
         const auto file = folder.write("rom.bin", Pattern(c.size));
         const auto result = pick(file);
         EXPECT_EQ(result.radio, c.radio) << c.size;
-        EXPECT_EQ(result.errorMessage ? result.errorMessage->text : "", c.error);
+        EXPECT_EQ(sink.messages,
+                  c.error ? std::vector<std::string>{c.error} : std::vector<std::string>{});
+        if (c.error) {
+            EXPECT_EQ(sink.shown.back().icon, Icon::Error);
+        }
+        sink.messages.clear();
         EXPECT_EQ(result.editText, file.string());
         EXPECT_FALSE(result.focusFlash);
         EXPECT_TRUE(FilledWith(rom(), 0xEE)); // the run loads the code, not the pick
     }
-    EXPECT_TRUE(sink.messages.empty());
 }
 
 TEST_F(PickRomCodeFileTest, ConnectionAndBypassFailuresSelectFlash) {
