@@ -1,11 +1,11 @@
 #include "params/ParameterFile.h"
 
+#include "common/FileAccess.h"
 #include "common/FileMessages.h"
 #include "common/Result.h"
 #include "device/DeviceConnection.h"
 #include "params/AioPlacement.h"
 #include "params/CompactChain.h"
-#include "params/FileBytes.h"
 #include "params/ParameterMessages.h"
 
 namespace tindrel {
@@ -122,7 +122,7 @@ bool SaveParameterFile(BurnImage& image, const ParameterState& state, const RomV
         return false;
     }
     const std::filesystem::path name(state.ParameterFileName);
-    if (!WriteFileBytes(state.ParameterFileFolder / name, *data)) {
+    if (!WriteWholeFileAtomically(state.ParameterFileFolder / name, *data)) {
         sink.message(MessageOf(FileMessage::CantOpenName, {name.stem().string()}));
         return false;
     }

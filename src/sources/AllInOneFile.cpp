@@ -1,12 +1,12 @@
 #include "sources/AllInOneFile.h"
 
+#include "common/FileAccess.h"
 #include "common/FileMessages.h"
 #include "device/DeviceConnection.h"
 #include "device/DeviceMessages.h"
 #include "image/SensorDirectory.h"
 #include "image/StorageLayout.h"
 #include "params/CompactChain.h"
-#include "params/FileBytes.h"
 #include "params/ParameterLayout.h"
 #include "params/ParameterMessages.h"
 

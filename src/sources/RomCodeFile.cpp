@@ -1,9 +1,9 @@
 #include "sources/RomCodeFile.h"
 
+#include "common/FileAccess.h"
 #include "common/FileMessages.h"
 #include "device/DeviceConnection.h"
 #include "device/DeviceMessages.h"
-#include "params/FileBytes.h"
 #include "sources/SourceMessages.h"
 
 #include <algorithm>

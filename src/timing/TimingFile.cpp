@@ -1,32 +1,17 @@
 #include "timing/TimingFile.h"
 
+#include "common/FileAccess.h"
 #include "timing/CompositeFile.h"
 #include "timing/TimingCompiler.h"
 #include "timing/TimingMessages.h"
 #include "timing/TimingTextReader.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 
 namespace tindrel {
 namespace {
-
-std::optional<std::string> readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool writeFile(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close(); // a failed flush shows only here
-    return !out.fail();
-}
 
 // The reader leaves the composite set alone, so the current text is read in place.
 bool readCurrent(TimingTableDocument& document, MessageSink& sink) {
@@ -38,7 +23,7 @@ bool readCurrent(TimingTableDocument& document, MessageSink& sink) {
 
 bool LoadTimingTableFile(const std::filesystem::path& path, const RomVersion& device,
                          TimingTableDocument& document, MessageSink& sink) {
-    auto text = readFile(path);
+    auto text = ReadWholeFile(path);
     if (!text) {
         sink.message(MessageOf(TimingMessage::LoadFileFailed));
         return false;
@@ -87,8 +72,8 @@ void WriteSavedTimingTables(const std::optional<std::filesystem::path>& path,
         // A composite file's save dialog says nothing when it is cancelled.
         if (!composite)
             sink.message(MessageOf(TimingMessage::SaveFailed));
-    } else if (!writeFile(*path, composite ? WriteCompositeFile(document.composite)
-                                           : document.composite.texts[0])) {
+    } else if (!WriteWholeFileAtomically(*path, composite ? WriteCompositeFile(document.composite)
+                                                          : document.composite.texts[0])) {
         sink.message(MessageOf(TimingMessage::SaveFailed));
     } else if (!composite) {
         sink.message(MessageOf(TimingMessage::SaveOk));

@@ -1,8 +1,8 @@
 #include "tools/RomDump.h"
 
+#include "common/FileAccess.h"
 #include "device/DeviceConnection.h"
 #include "tools/HexField.h"
-#include "tools/OutputFile.h"
 #include "tools/ToolMessages.h"
 
 #include <vector>
@@ -39,11 +39,12 @@ bool DumpRom(TindrelLib& lib, MessageSink& sink, const RomDumpRequest& request) 
         return false;
     }
     connection.close();
-    OutputFile file;
-    if (!file.open(RomDumpFileName(request.targetPath, request.aioTarget), FileWriteMode::Replace,
-                   sink) ||
-        !file.writeAndClose(rom, sink))
+    const auto written =
+        WriteWholeFileAtomically(RomDumpFileName(request.targetPath, request.aioTarget), rom);
+    if (!written) {
+        sink.message(written.message());
         return false;
+    }
     sink.message(MessageOf(ToolMessage::RomDumpOk));
     return true;
 }

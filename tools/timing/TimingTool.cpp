@@ -1,11 +1,10 @@
 #include "TimingTool.h"
 
+#include "common/FileAccess.h"
 #include "timing/SubEditors.h"
 #include "timing/TimingCompiler.h"
 #include "timing/TimingTextReader.h"
 
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -113,12 +112,12 @@ int RunTimingTool(const std::vector<std::string>& args, std::ostream& out, std::
         err << kUsage;
         return 2;
     }
-    std::ifstream in(options->file, std::ios::binary);
-    if (!in) {
+    const auto read = ReadWholeFile(options->file);
+    if (!read) {
         err << "cannot read " << options->file << '\n';
         return 1;
     }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string& text = *read;
     // The document holds every capacity: keep it off the stack.
     auto document = std::make_unique<TimingTableDocument>(*options->backend);
     if (options->command == "check") {
@@ -138,9 +137,7 @@ int RunTimingTool(const std::vector<std::string>& args, std::ostream& out, std::
         out << compiled;
         return 0;
     }
-    std::ofstream file(options->output, std::ios::binary | std::ios::trunc);
-    file << compiled;
-    if (!file) {
+    if (!WriteWholeFileAtomically(options->output, compiled)) {
         err << "cannot write " << options->output << '\n';
         return 1;
     }
