@@ -13,11 +13,12 @@ namespace {
 
 constexpr std::size_t kFixed2048Size = 0x800;
 
-// A failed or cancelled load leaves the block erased and the radios back on "Flash".
-SourcePick refuse(BurnImage& image, ParameterState& state) {
+// A failed or cancelled load leaves the block erased.
+SourcePick refuse(PickOutcome outcome, const std::filesystem::path& path, BurnImage& image,
+                  ParameterState& state) {
     image.section(SectionId::Parameters).fill();
     state.ParametersLoaded = false;
-    return SelectFlash(true, true);
+    return {outcome, path};
 }
 
 // Checks a compact block for its storage; fails with the message of the first failure.
@@ -66,20 +67,19 @@ SourcePick LoadParameterFile(TindrelLib& lib, MessageSink& sink, const FilePicke
     const OpenStatus status = connection.open();
     if (status != OpenStatus::Open) {
         state.ParametersLoaded = false;
-        return SelectFlash(status != OpenStatus::NoDevice && status != OpenStatus::UnknownBackend,
-                           true);
+        return {FailedConnectionOutcome(status), {}};
     }
 
     const auto path = pick();
     if (!path)
-        return refuse(image, state);
+        return refuse(PickOutcome::Cancelled, {}, image, state);
     const ParameterLayout layout = LayoutOf(connection.backend());
     const std::size_t readSize =
         layout == ParameterLayout::Fixed3840 ? kParameterBlockSize : kFixed2048Size;
     const auto file = ReadFileBytes(*path, 0, readSize);
     if (!file) {
         sink.message(MessageOf(FileMessage::CantOpenName, {path->stem().string()}));
-        return refuse(image, state);
+        return refuse(PickOutcome::Unreadable, *path, image, state);
     }
     SourceSection& block = image.section(SectionId::Parameters);
     block.fill();
@@ -87,22 +87,19 @@ SourcePick LoadParameterFile(TindrelLib& lib, MessageSink& sink, const FilePicke
 
     if (IsCompactLayout(layout)) {
         if (!connection.probeMemory())
-            return refuse(image, state);
+            return refuse(PickOutcome::DeviceFailed, *path, image, state);
         if (const auto checked =
                 checkCompactFile(block.bytes(), layout, connection.memoryKind(), state);
             !checked) {
             sink.message(checked.message());
-            return refuse(image, state);
+            return refuse(PickOutcome::Refused, *path, image, state);
         }
     }
     state.ParametersLoaded = true;
     state.ParameterSource = parameter_source::File;
     state.ParameterFileName = path->filename().string();
     state.ParameterFileFolder = path->parent_path();
-    SourcePick result;
-    result.radio = SourceRadio::File;
-    result.editText = state.ParameterFileName;
-    return result;
+    return {PickOutcome::Loaded, *path};
 }
 
 bool SaveParameterFile(BurnImage& image, const ParameterState& state, const RomVersion& version,

@@ -130,27 +130,22 @@ SourcePick PickAllInOneFile(TindrelLib& lib, MessageSink& sink, const FilePicker
                             BurnImage& image, ParameterState& state) {
     DeviceConnection connection(lib, sink, InitFailureText::Capitalised);
     const OpenStatus status = connection.open();
-    if (status == OpenStatus::NoDevice || status == OpenStatus::UnknownBackend)
-        return {};
     if (status != OpenStatus::Open)
-        return SelectFlash(true, false);
+        return {FailedConnectionOutcome(status), {}};
     const auto path = pick();
     if (!path)
-        return SelectFlash(true, false);
-    const std::string name = path->filename().string();
+        return {PickOutcome::Cancelled, {}};
     if (!ReadAllInOneFile(*path, image)) {
         sink.message(MessageOf(FileMessage::CantOpenName, {path->stem().string()}));
-        return SelectFlash(true, false);
+        return {PickOutcome::Unreadable, *path};
     }
 
-    SourcePick result;
-    result.editText = name;
     if (IsCompactBackend(connection.backend()) && !connection.probeMemory())
-        return result;
+        return {PickOutcome::NotSplit, *path};
     switch (SplitAllInOne(image, state, connection.romVersion(), connection.memoryKind())) {
     case AioSplit::NoMemory:
         sink.message(MessageOf(DeviceMessage::NoMemory));
-        return result;
+        return {PickOutcome::NotSplit, *path};
     case AioSplit::ParametersTooLarge:
     case AioSplit::InvalidParameters: {
         // The two refusals read the same to the user when the image is for an EEPROM.
@@ -159,17 +154,16 @@ SourcePick PickAllInOneFile(TindrelLib& lib, MessageSink& sink, const FilePicker
                                    : ParameterMessage::InvalidFile));
         image.section(SectionId::Parameters).fill();
         state.ParametersLoaded = false;
-        return SelectFlash(true, true);
+        return {PickOutcome::Refused, *path};
     }
     case AioSplit::Done:
         break;
     }
     state.ParameterSource = parameter_source::File;
     state.AioSourceFlag = true;
-    state.ParameterFileName = name;
+    state.ParameterFileName = path->filename().string();
     state.ParameterFileFolder = path->parent_path();
-    result.radio = SourceRadio::File;
-    return result;
+    return {PickOutcome::Loaded, *path};
 }
 
 void ForgetAllInOneSources(BurnImage& image, ParameterState& state) {

@@ -26,10 +26,10 @@ constexpr std::array<RomCodeRow, 6> kRomCodeMaximum{{
     {BackendClass::Fixed2048, 0x7800},
 }};
 
-SourcePick forgetRomCode(BurnImage& image) {
+SourcePick forgetRomCode(PickOutcome outcome, const std::filesystem::path& path, BurnImage& image) {
     image.section(SectionId::RomCode).fill();
     image.RomCodeFromFile = false;
-    return SelectFlash(true, true);
+    return {outcome, path};
 }
 
 } // namespace
@@ -65,30 +65,29 @@ SourcePick PickRomCodeFile(TindrelLib& lib, MessageSink& sink, const FilePicker&
                            BurnImage& image) {
     const auto path = pick();
     if (!path)
-        return forgetRomCode(image);
+        return forgetRomCode(PickOutcome::Cancelled, {}, image);
     const auto file = ReadFileBytes(*path, 0, 0);
     if (!file) {
         sink.message(MessageOf(FileMessage::CantOpenName, {path->stem().string()}));
-        return forgetRomCode(image);
+        return forgetRomCode(PickOutcome::Unreadable, *path, image);
     }
 
     DeviceConnection connection(lib, sink, InitFailureText::Capitalised);
     const OpenStatus status = connection.open();
-    // The path shows in the edit from the start; only a camera that failed to start empties it.
-    SourcePick result = SelectFlash(false, false);
-    result.editText = status == OpenStatus::CameraInitFailed ? std::string() : path->string();
     if (status != OpenStatus::Open)
-        return result;
+        return {FailedConnectionOutcome(status), *path};
     std::uint32_t bypass = 0;
     const bool known = lib.GetBypassLength(bypass);
     connection.close();
-    if (!known)
+    if (!known) {
         sink.message(MessageOf(DeviceMessage::RequestFailed));
-    else if (file->length < bypass)
+        return {PickOutcome::DeviceFailed, *path};
+    }
+    if (file->length < bypass) {
         sink.message(MessageOf(SourceMessage::IncorrectSourceFile));
-    else
-        result.radio = SourceRadio::File;
-    return result;
+        return {PickOutcome::Refused, *path};
+    }
+    return {PickOutcome::Loaded, *path};
 }
 
 } // namespace tindrel

@@ -11,9 +11,6 @@
 
 namespace tindrel {
 
-inline constexpr const char* kRomCodeFileDefaultExtension = "*.bin";
-inline constexpr const char* kRomCodeFileFilter = "Binary Data (*.bin)|*.bin|All File (*.*)|*.*|";
-
 // Bytes of ROM code a backend keeps from a file, at most.
 std::size_t RomCodeMaximum(BackendClass backend);
 

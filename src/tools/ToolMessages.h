@@ -56,12 +56,4 @@ constexpr const auto& MessageRows(ToolMessage) {
     return kToolMessages;
 }
 
-namespace tool_caption {
-inline constexpr const char* BlockProtectEnabled = "BP0/BP1 Enable";
-inline constexpr const char* BlockProtectDisabled = "BP0/BP1 Disable";
-inline constexpr const char* Erasing = "Erase..";
-inline constexpr const char* Verifying = "Verify..";
-inline constexpr const char* EraseSfIdle = "Erase SF";
-} // namespace tool_caption
-
 } // namespace tindrel

@@ -4,7 +4,9 @@
 #include "params/ParameterFile.h"
 #include "sources/AllInOneFile.h"
 #include "sources/RomCodeFile.h"
+#include "ui/FileFilters.h"
 #include "ui/MainWindowIds.h"
+#include "ui/SourcePickView.h"
 #include "ui/TindrelDlg.h"
 
 #include <string_view>
@@ -41,46 +43,34 @@ FilePicker CTindrelDlg::openFilePicker(const char* filter, const char* defaultPa
     };
 }
 
-void CTindrelDlg::applySourcePick(const SourcePick& pick, const SourceGroup& group) {
-    if (pick.radio != SourceRadio::Unchanged) {
-        const bool file = pick.radio == SourceRadio::File;
-        check(group.fileRadio, file);
-        check(group.flashRadio, !file);
-    }
-    if (pick.editText)
-        setText(group.path, *pick.editText);
-    if (pick.focusFlash)
-        setFocus(group.flashRadio);
-}
-
 void CTindrelDlg::showCurrentMode() {
     showMode(separateSourcesMode_);
 }
 
 void CTindrelDlg::bindSourceHandlers() {
     onCommand(m::RomFile, [this] {
-        applySourcePick(
+        ShowSourcePick(
+            *this, kRomGroup, kRomCodePickViews,
             PickRomCodeFile(lib_, sink_,
                             openFilePicker(kRomCodeFileFilter, kRomCodeFileDefaultExtension),
-                            *image_),
-            kRomGroup);
+                            *image_));
     });
     onCommand(m::ParamFile, [this] {
-        applySourcePick(
+        ShowSourcePick(
+            *this, kParameterGroup, kParameterPickViews,
             LoadParameterFile(lib_, sink_,
                               openFilePicker(kParameterFileFilter, kParameterFileDefaultExtension),
-                              *image_, parameters_),
-            kParameterGroup);
+                              *image_, parameters_));
     });
     onCommand(m::AioFile, [this] {
         // The all-in-one radios share their group with the mode radios: show the mode again
         // before the dialog opens.
         showCurrentMode();
-        applySourcePick(PickAllInOneFile(lib_, sink_,
-                                         openFilePicker(kAllInOneFilter, kAllInOneDefaultExtension,
-                                                        [this] { showCurrentMode(); }),
-                                         *image_, parameters_),
-                        kAllInOneGroup);
+        ShowSourcePick(*this, kAllInOneGroup, kAllInOnePickViews,
+                       PickAllInOneFile(lib_, sink_,
+                                        openFilePicker(kAllInOneFilter, kAllInOneDefaultExtension,
+                                                       [this] { showCurrentMode(); }),
+                                        *image_, parameters_));
     });
     onCommand(m::RomFlash, [this] {
         setText(m::RomPath, "");

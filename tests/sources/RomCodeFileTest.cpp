@@ -98,9 +98,7 @@ TEST_F(PickRomCodeFileTest, CancelForgetsTheCode) {
     std::fill(rom().begin(), rom().end(), 0xEE);
     image->RomCodeFromFile = true;
     const auto result = pick(std::nullopt);
-    EXPECT_EQ(result.radio, SourceRadio::Flash);
-    EXPECT_EQ(result.editText, std::string());
-    EXPECT_TRUE(result.focusFlash);
+    EXPECT_EQ(result.outcome, PickOutcome::Cancelled);
     EXPECT_FALSE(image->RomCodeFromFile);
     EXPECT_TRUE(FilledWith(rom(), 0xFF));
     EXPECT_EQ(camera.opens, 0);
@@ -110,27 +108,26 @@ TEST_F(PickRomCodeFileTest, FileIsCheckedAgainstTheBypassLength) {
     camera.bypass = 0x20;
     struct Case {
         std::size_t size;
-        SourceRadio radio;
+        PickOutcome outcome;
         const char* error;
     };
     const Case cases[] = {
-        {0x1F, SourceRadio::Flash, "Incorrect Source File"},
-        {0x20, SourceRadio::File, nullptr},
-        {0x21, SourceRadio::File, nullptr},
+        {0x1F, PickOutcome::Refused, "Incorrect Source File"},
+        {0x20, PickOutcome::Loaded, nullptr},
+        {0x21, PickOutcome::Loaded, nullptr},
     };
     for (const auto& c : cases) {
         std::fill(rom().begin(), rom().end(), 0xEE);
         const auto file = folder.write("rom.bin", Pattern(c.size));
         const auto result = pick(file);
-        EXPECT_EQ(result.radio, c.radio) << c.size;
+        EXPECT_EQ(result.outcome, c.outcome) << c.size;
         EXPECT_EQ(sink.messages,
                   c.error ? std::vector<std::string>{c.error} : std::vector<std::string>{});
         if (c.error) {
             EXPECT_EQ(sink.shown.back().icon, Icon::Error);
         }
         sink.messages.clear();
-        EXPECT_EQ(result.editText, file.string());
-        EXPECT_FALSE(result.focusFlash);
+        EXPECT_EQ(result.path, file);
         EXPECT_TRUE(FilledWith(rom(), 0xEE)); // the run loads the code, not the pick
     }
 }
@@ -141,21 +138,21 @@ TEST_F(PickRomCodeFileTest, ConnectionAndBypassFailuresSelectFlash) {
         int openResult;
         bool bypassWorks;
         const char* message;
-        bool keepsPath;
+        PickOutcome outcome;
     };
     const Case cases[] = {
-        {-1, true, "No Device!", true},
-        {-2, true, "Unknown Backend!", true},
-        {0, true, "Camera Init Failed!", false},
-        {1, false, "Request to Driver Failed!", true},
+        {-1, true, "No Device!", PickOutcome::NoCamera},
+        {-2, true, "Unknown Backend!", PickOutcome::NoCamera},
+        {0, true, "Camera Init Failed!", PickOutcome::CameraFailed},
+        {1, false, "Request to Driver Failed!", PickOutcome::DeviceFailed},
     };
     for (const auto& c : cases) {
         sink.messages.clear();
         camera.openResult = c.openResult;
         camera.bypassWorks = c.bypassWorks;
         const auto result = pick(file);
-        EXPECT_EQ(result.radio, SourceRadio::Flash);
-        EXPECT_EQ(result.editText, c.keepsPath ? file.string() : std::string());
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.path, file);
         EXPECT_EQ(sink.messages, std::vector<std::string>{c.message});
     }
 }

@@ -2,6 +2,7 @@
 
 #include "FakeFlashCamera.h"
 #include "support/RecordingSink.h"
+#include "tools/HexField.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -12,11 +13,17 @@ namespace {
 using Frame = test::FakeFlashCamera::Frame;
 using Strings = std::vector<std::string>;
 
-// Records what the window would show, captions and "WP:0x" edit texts in one sequence.
+// Records what the window is told to show, phases and "WP:0x" edit texts in one sequence.
 class RecordingDisplay : public EraseDisplay {
 public:
-    void showCaption(const std::string& caption) override { shown.push_back(caption); }
-    void showProtectionText(const std::string& text) override { shown.push_back("WP " + text); }
+    void showPhase(ErasePhase phase) override {
+        shown.push_back(phase == ErasePhase::Erasing     ? "erasing"
+                        : phase == ErasePhase::Verifying ? "verifying"
+                                                         : "done");
+    }
+    void showProtection(std::uint8_t protection) override {
+        shown.push_back("WP " + HexByteText(protection));
+    }
     Strings shown;
 };
 
@@ -79,7 +86,7 @@ TEST_F(ChipEraseTest, EraseSfRunsProtectionIdentificationEraseCheckAndReset) {
     EXPECT_EQ(camera.calls, (Strings{"Initialize", "GetRomVersion", "ReqToDriver 7 c034 1",
                                      "SetWriteProtect 0 ffff 3c", "SF_CMDread_Status",
                                      "ReqToDriver 7 0 10000", "ResetDevice", "UnInitialize"}));
-    EXPECT_EQ(display.shown, (Strings{"WP 3c", "Verify..", "Erase SF"}));
+    EXPECT_EQ(display.shown, (Strings{"WP 3c", "verifying", "done"}));
     EXPECT_EQ(sink.messages, Strings{"SF Erase OK!"});
 }
 
@@ -162,7 +169,7 @@ TEST_F(ChipEraseTest, AFlashThatStaysProgrammedFailsAfterTheCheckMessage) {
     EXPECT_FALSE(result.erased);
     EXPECT_EQ(sink.messages, (Strings{"Error! Erase Data[0]==0", "SF Erase FAIL!"}));
     EXPECT_EQ(std::ranges::count(camera.calls, "ResetDevice"), 0);
-    EXPECT_EQ(display.shown.back(), "Erase SF");
+    EXPECT_EQ(display.shown.back(), "done");
     EXPECT_EQ(camera.calls.back(), "UnInitialize");
 }
 
@@ -212,7 +219,7 @@ TEST_F(ChipEraseTest, ConnectionFailuresStopBeforeAnyDeviceWork) {
         EXPECT_EQ(caseSink.messages, Strings{c.message});
         EXPECT_EQ(chip.calls, c.calls);
         EXPECT_TRUE(chip.writes.empty());
-        EXPECT_EQ(shown.shown, Strings{"Erase SF"});
+        EXPECT_EQ(shown.shown, Strings{"done"});
     }
 }
 
@@ -232,13 +239,12 @@ TEST_F(ChipEraseTest, FixedCommandButtonsEraseWithoutIdentifying) {
         chip.storage[7] = 0;
         test::RecordingSink caseSink;
         RecordingDisplay shown;
-        EXPECT_EQ(FixedEraseCaption(c.button), c.name);
         EXPECT_TRUE(EraseWithFixedCommand(chip, caseSink, c.button, options, shown));
         EXPECT_EQ(chip.frames, (std::vector<Frame>{{0x06}, {c.command}}));
         EXPECT_EQ(
             std::ranges::count(chip.writes, std::pair<std::uint16_t, std::uint8_t>{0x1040, 0}), 0);
         EXPECT_EQ(caseSink.messages, Strings{std::string(c.name) + " Erase OK!"});
-        EXPECT_EQ(shown.shown, (Strings{"Erase..", "WP ff", "Verify..", c.name}));
+        EXPECT_EQ(shown.shown, (Strings{"erasing", "WP ff", "verifying", "done"}));
         EXPECT_EQ(chip.calls.back(), "UnInitialize");
     }
 }
@@ -247,14 +253,14 @@ TEST_F(ChipEraseTest, FixedCommandFailureAndConnectionFailureRestoreTheCaption) 
     camera.eraseCommands.clear();
     EXPECT_FALSE(EraseWithFixedCommand(camera, sink, FixedEraseButton::St, options, display));
     EXPECT_EQ(sink.messages, (Strings{"Error! Erase Data[1234]==0", "ST Erase FAIL!"}));
-    EXPECT_EQ(display.shown.back(), "ST");
+    EXPECT_EQ(display.shown.back(), "done");
 
     test::FakeFlashCamera absent;
     absent.openResult = -1;
     RecordingDisplay shown;
     test::RecordingSink absentSink;
     EXPECT_FALSE(EraseWithFixedCommand(absent, absentSink, FixedEraseButton::Sst, options, shown));
-    EXPECT_EQ(shown.shown, (Strings{"Erase..", "SST"}));
+    EXPECT_EQ(shown.shown, (Strings{"erasing", "done"}));
     EXPECT_EQ(absentSink.messages, Strings{"No Device!"});
 }
 

@@ -12,18 +12,17 @@ using Strings = std::vector<std::string>;
 using Writes = std::vector<std::pair<std::uint16_t, std::uint8_t>>;
 
 TEST(FlashStatusTest, BothBlockProtectBitsMeanEnabled) {
-    const std::pair<std::uint8_t, const char*> cases[] = {
-        {0x0C, "BP0/BP1 Enable"},  {0xFF, "BP0/BP1 Enable"},  {0x04, "BP0/BP1 Disable"},
-        {0x08, "BP0/BP1 Disable"}, {0x00, "BP0/BP1 Disable"}, {0xF3, "BP0/BP1 Disable"},
+    const std::pair<std::uint8_t, bool> cases[] = {
+        {0x0C, true}, {0xFF, true}, {0x04, false}, {0x08, false}, {0x00, false}, {0xF3, false},
     };
-    for (const auto& [status, caption] : cases) {
+    for (const auto& [status, enabled] : cases) {
         test::FakeFlashCamera camera;
         camera.status = status;
         test::RecordingSink sink;
         const auto read = ReadBlockProtectStatus(camera, sink);
         ASSERT_TRUE(read);
         EXPECT_EQ(*read, status);
-        EXPECT_EQ(BlockProtectCaption(*read), caption);
+        EXPECT_EQ(BlockProtectEnabled(*read), enabled);
         EXPECT_TRUE(sink.messages.empty());
     }
 }

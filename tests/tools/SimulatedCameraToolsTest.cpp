@@ -19,8 +19,8 @@ using Strings = std::vector<std::string>;
 
 class NoDisplay : public EraseDisplay {
 public:
-    void showCaption(const std::string&) override {}
-    void showProtectionText(const std::string&) override {}
+    void showPhase(ErasePhase) override {}
+    void showProtection(std::uint8_t) override {}
 };
 
 // A Fixed694 camera with the named flash chip and a programmed first sector.
@@ -115,14 +115,13 @@ TEST(SimulatedCameraToolsTest, FixedCommandErasesOnlyWhereThePartKnowsTheCommand
 }
 
 TEST(SimulatedCameraToolsTest, BlockProtectStatusComesFromTheChipsStatusRegister) {
-    const std::pair<std::uint8_t, const char*> cases[] = {
-        {0x0C, "BP0/BP1 Enable"}, {0x04, "BP0/BP1 Disable"}, {0x08, "BP0/BP1 Disable"}};
-    for (const auto& [status, caption] : cases) {
+    const std::pair<std::uint8_t, bool> cases[] = {{0x0C, true}, {0x04, false}, {0x08, false}};
+    for (const auto& [status, enabled] : cases) {
         auto camera = cameraWith("MXIC: MX25L8005", status);
         test::RecordingSink sink;
         const auto read = ReadBlockProtectStatus(*camera, sink);
         ASSERT_TRUE(read);
-        EXPECT_EQ(BlockProtectCaption(*read), caption);
+        EXPECT_EQ(BlockProtectEnabled(*read), enabled);
     }
 }
 
