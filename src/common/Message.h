@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Icon.h"
+#include "common/KeyedTable.h"
 
 #include <array>
 #include <concepts>
@@ -38,13 +39,7 @@ template <typename Id, std::size_t N> using MessageTable = std::array<MessageRow
 // True when the table has exactly one row per id, in the enum's order, so an id indexes its row.
 template <typename Id, std::size_t N>
 constexpr bool HasEveryRowInOrder(const MessageTable<Id, N>& table) {
-    if (N != static_cast<std::size_t>(Id::Count))
-        return false;
-    for (std::size_t i = 0; i < N; ++i) {
-        if (static_cast<std::size_t>(table[i].id) != i)
-            return false;
-    }
-    return true;
+    return HasRowForEveryKey(table, &MessageRow<Id>::id);
 }
 
 // One value put into a message: a text, or a number shown in decimal (%d) or hexadecimal (%x).

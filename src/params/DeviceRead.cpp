@@ -162,6 +162,8 @@ Result<void> ReadFixedParameters(TindrelLib& lib, const RomVersion& version,
     BlockReader reader(lib, request::ReadSerialFlash, block);
     if (const auto lower = layout.find(StorageArea::Parameters))
         reader.read(lower->address, 0, lower->length);
+    else
+        reader.refuse();
     if (const auto upper = layout.find(StorageArea::ParametersUpper))
         reader.read(upper->address, kFixed2048UpperParameterOffset, upper->length);
     return reader.result();

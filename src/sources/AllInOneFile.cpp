@@ -35,12 +35,13 @@ constexpr std::array<SplitRow, 5> kFixedSplit{{
 
 constexpr std::uint32_t kCompactRomCodeAddress = 0x6000;
 
-void splitFixed(BurnImage& image, Bytes aio, const RomVersion& version) {
+void splitFixed(BurnImage& image, const RomVersion& version) {
     const auto& layout = SerialFlashLayout(version);
+    const SourceSection& aio = image.section(SectionId::AllInOne);
     for (const auto& row : kFixedSplit) {
         if (const auto place = layout.find(row.area))
             image.section(row.section)
-                .write(row.sectionOffset, aio.subspan(place->address, place->length));
+                .write(row.sectionOffset, aio.range(place->address, place->length));
     }
     image.RomCodeFromFile = true;
     image.DescriptorFromFile = true;
@@ -120,7 +121,7 @@ AioSplit SplitAllInOne(BurnImage& image, ParameterState& state, const RomVersion
         if (result != AioSplit::Done)
             return result;
     } else {
-        splitFixed(image, aio, version);
+        splitFixed(image, version);
     }
     state.ParametersLoaded = true;
     return AioSplit::Done;

@@ -2,6 +2,7 @@
 
 #include "common/FileAccess.h"
 #include "common/FileMessages.h"
+#include "common/KeyedTable.h"
 #include "device/DeviceConnection.h"
 #include "device/DeviceMessages.h"
 #include "sources/SourceMessages.h"
@@ -17,14 +18,16 @@ struct RomCodeRow {
     std::size_t maximum;
 };
 
+// One row per backend, in BackendClass order.
 constexpr std::array<RomCodeRow, 6> kRomCodeMaximum{{
     {BackendClass::CompactAe, 0x9000},
     {BackendClass::CompactVideo, 0x9000},
     {BackendClass::Fixed694, 0x4800},
-    {BackendClass::Fixed471, 0x4800},
     {BackendClass::Fixed583, 0x6000},
+    {BackendClass::Fixed471, 0x4800},
     {BackendClass::Fixed2048, 0x7800},
 }};
+static_assert(RowsInKeyOrder(kRomCodeMaximum, &RomCodeRow::backend));
 
 SourcePick forgetRomCode(PickOutcome outcome, const std::filesystem::path& path, BurnImage& image) {
     image.section(SectionId::RomCode).fill();
@@ -35,9 +38,7 @@ SourcePick forgetRomCode(PickOutcome outcome, const std::filesystem::path& path,
 } // namespace
 
 std::size_t RomCodeMaximum(BackendClass backend) {
-    const auto row = std::find_if(kRomCodeMaximum.begin(), kRomCodeMaximum.end(),
-                                  [backend](const RomCodeRow& r) { return r.backend == backend; });
-    return row == kRomCodeMaximum.end() ? 0 : row->maximum;
+    return kRomCodeMaximum.at(static_cast<std::size_t>(backend)).maximum;
 }
 
 Result<RomCodeLoad> LoadRomCodeFile(const std::filesystem::path& path, TindrelLib& lib,

@@ -1,5 +1,6 @@
 #include "tools/ChipErase.h"
 
+#include "common/KeyedTable.h"
 #include "device/DeviceConnection.h"
 #include "device/DeviceMessages.h"
 #include "tools/EraseCheck.h"
@@ -8,6 +9,7 @@
 #include "tools/ToolMessages.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace tindrel {
@@ -40,14 +42,16 @@ struct FixedErase {
     std::uint8_t command;
 };
 
-constexpr FixedErase kFixedErases[] = {
+// One row per button, in FixedEraseButton order.
+constexpr std::array<FixedErase, 3> kFixedErases{{
     {FixedEraseButton::Mxic, "MXIC", 0x60},
     {FixedEraseButton::St, "ST", 0xC7},
     {FixedEraseButton::Sst, "SST", 0x60},
-};
+}};
+static_assert(RowsInKeyOrder(kFixedErases, &FixedErase::button));
 
 const FixedErase& fixedErase(FixedEraseButton button) {
-    return *std::ranges::find(kFixedErases, button, &FixedErase::button);
+    return kFixedErases.at(static_cast<std::size_t>(button));
 }
 
 // Shows the erase done on every way out.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/KeyedTable.h"
 #include "dialog/Dialog.h"
 #include "params/SourcePick.h"
 
@@ -35,15 +36,6 @@ struct PickView {
 // One row per outcome, in PickOutcome order.
 using PickViews = std::array<PickView, static_cast<std::size_t>(PickOutcome::Count)>;
 
-// True when the views hold one row per outcome, in PickOutcome order.
-constexpr bool HasEveryOutcomeInOrder(const PickViews& views) {
-    for (std::size_t i = 0; i < views.size(); ++i) {
-        if (static_cast<std::size_t>(views[i].outcome) != i)
-            return false;
-    }
-    return true;
-}
-
 // The ROM code is checked only after the dialog: its path stays in view unless the pick was
 // cancelled, the file unreadable or the camera did not start.
 inline constexpr PickViews kRomCodePickViews{{
@@ -56,7 +48,7 @@ inline constexpr PickViews kRomCodePickViews{{
     {PickOutcome::Refused, RadioAfterPick::Flash, EditAfterPick::FullPath, false},
     {PickOutcome::NotSplit, RadioAfterPick::Flash, EditAfterPick::FullPath, false},
 }};
-static_assert(HasEveryOutcomeInOrder(kRomCodePickViews));
+static_assert(HasRowForEveryKey(kRomCodePickViews, &PickView::outcome));
 
 // Every parameter file failure goes back to "Flash" with the focus there; without a camera the
 // edit keeps its text.
@@ -70,7 +62,7 @@ inline constexpr PickViews kParameterPickViews{{
     {PickOutcome::Refused, RadioAfterPick::Flash, EditAfterPick::Empty, true},
     {PickOutcome::NotSplit, RadioAfterPick::Flash, EditAfterPick::Empty, true},
 }};
-static_assert(HasEveryOutcomeInOrder(kParameterPickViews));
+static_assert(HasRowForEveryKey(kParameterPickViews, &PickView::outcome));
 
 // The all-in-one radios share their group with the mode radios; without a camera nothing
 // changes, and an image read but not split keeps its name in view.
@@ -84,7 +76,7 @@ inline constexpr PickViews kAllInOnePickViews{{
     {PickOutcome::Refused, RadioAfterPick::Flash, EditAfterPick::Empty, true},
     {PickOutcome::NotSplit, RadioAfterPick::Unchanged, EditAfterPick::FileName, false},
 }};
-static_assert(HasEveryOutcomeInOrder(kAllInOnePickViews));
+static_assert(HasRowForEveryKey(kAllInOnePickViews, &PickView::outcome));
 
 // Sets the group's radios, path edit and focus as the views give them for the pick's outcome.
 void ShowSourcePick(Dialog& window, const SourceGroup& group, const PickViews& views,
