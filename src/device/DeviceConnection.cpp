@@ -57,10 +57,12 @@ bool DeviceConnection::probeMemory() {
 }
 
 void DeviceConnection::close() {
-    if (open_) {
-        lib_.UnInitialize_DriverInterface();
-        open_ = false;
-    }
+    if (!open_)
+        return;
+    open_ = false;
+    // The library keeps what the action changed when it closes; a failed close may have lost it.
+    if (!lib_.UnInitialize_DriverInterface())
+        sink_.message(MessageOf(DeviceMessage::CloseFailed));
 }
 
 std::string RomVersionText(const RomVersion& version) {

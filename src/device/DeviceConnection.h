@@ -22,7 +22,8 @@ enum class OpenStatus {
 
 // One connection for one user action: opens the library, reads and classifies the ROM version,
 // probes the storage where asked, and closes on every way out (the destructor closes whatever is
-// still open).
+// still open). A close that fails shows "Close Device Failed!": the library keeps the action's
+// changes when it closes, so they may be lost.
 class DeviceConnection {
 public:
     DeviceConnection(TindrelLib& lib, MessageSink& sink, InitFailureText wording);

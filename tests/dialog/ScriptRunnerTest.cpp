@@ -69,7 +69,8 @@ private:
         }
         RomVersionBytes rom{};
         lib_.GetRomVersion(rom);
-        lib_.UnInitialize_DriverInterface();
+        if (!lib_.UnInitialize_DriverInterface())
+            messageBox({"Close Device Failed!"});
         setTitle("Camera " + std::string(rom.begin(), rom.begin() + 5));
     }
 

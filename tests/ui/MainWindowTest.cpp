@@ -40,6 +40,7 @@ protected:
         ON_CALL(lib, GetRomVersion(_))
             .WillByDefault(DoAll(SetArgReferee<0>(version), Return(true)));
         ON_CALL(lib, ProbeMem(_)).WillByDefault(DoAll(SetArgReferee<0>(kind), Return(true)));
+        ON_CALL(lib, UnInitialize_DriverInterface()).WillByDefault(Return(true));
     }
     CTindrelDlg& start() {
         window = std::make_unique<CTindrelDlg>(host, lib, "/work/dir");
