@@ -533,9 +533,8 @@ void Dialog::command(ControlId id) {
     dispatch({EventKind::Click, id});
 }
 
-Answer Dialog::messageBox(const std::string& text, Buttons buttons, Icon icon,
-                          const std::string& caption) {
-    return host_.messageBox(this, {text, caption, icon, buttons});
+Answer Dialog::messageBox(const Message& message, Buttons buttons) {
+    return host_.messageBox(this, {message.text, message.caption, message.icon, buttons});
 }
 
 } // namespace tindrel

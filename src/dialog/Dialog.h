@@ -116,8 +116,7 @@ protected:
     void onCommand(ControlId id, std::function<void()> handler);
     void onEvent(EventKind kind, ControlId id, std::function<void(const Event&)> handler);
 
-    Answer messageBox(const std::string& text, Buttons buttons = Buttons::Ok,
-                      Icon icon = Icon::None, const std::string& caption = {});
+    Answer messageBox(const Message& message, Buttons buttons = Buttons::Ok);
 
 private:
     template <typename Edit> void change(ControlId id, Change what, Edit edit);

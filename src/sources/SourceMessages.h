@@ -1,9 +1,20 @@
 #pragma once
 
-namespace tindrel::source_text {
+#include "common/Message.h"
 
-// Shown with the error icon.
-inline constexpr const char* IncorrectSourceFile = "Incorrect Source File";
-inline constexpr const char* IncorrectSourceFileCode = "Incorrect Source File (Code).";
+namespace tindrel {
 
-} // namespace tindrel::source_text
+// Messages of the source files read for a burn.
+enum class SourceMessage { IncorrectSourceFile, IncorrectSourceFileCode, Count };
+
+inline constexpr MessageTable<SourceMessage, 2> kSourceMessages{{
+    {SourceMessage::IncorrectSourceFile, "Incorrect Source File", "", Icon::Error},
+    {SourceMessage::IncorrectSourceFileCode, "Incorrect Source File (Code).", "", Icon::Error},
+}};
+static_assert(HasEveryRowInOrder(kSourceMessages));
+
+constexpr const auto& MessageRows(SourceMessage) {
+    return kSourceMessages;
+}
+
+} // namespace tindrel

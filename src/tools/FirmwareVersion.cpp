@@ -61,11 +61,11 @@ bool storageHoldsVersion(DeviceConnection& connection, MessageSink& sink) {
     if (!connection.probeMemory())
         return false;
     if (connection.memoryKind() == MemoryKind::Eeprom) {
-        sink.message(tool_text::EepromMode);
+        sink.message(MessageOf(ToolMessage::EepromMode));
         return false;
     }
     if (connection.memoryKind() != MemoryKind::SerialFlash) {
-        sink.message(tool_text::NoMemory);
+        sink.message(MessageOf(ToolMessage::NoMemory));
         return false;
     }
     return true;
@@ -80,7 +80,7 @@ FirmwareVersionAddresses FirmwareVersionAddressesFor(const RomVersion& version) 
     return kOtherBlock;
 }
 
-std::optional<std::string> ReadFirmwareVersion(TindrelLib& lib, MessageSink& sink) {
+std::optional<Message> ReadFirmwareVersion(TindrelLib& lib, MessageSink& sink) {
     DeviceConnection connection(lib, sink, InitFailureText::Capitalised);
     if (connection.open() != OpenStatus::Open)
         return std::nullopt;
@@ -91,8 +91,9 @@ std::optional<std::string> ReadFirmwareVersion(TindrelLib& lib, MessageSink& sin
     const auto field2 = readField(lib, addresses.field2, kFieldLength);
     const auto shortField = readField(lib, addresses.shortField, addresses.shortLength);
     connection.close();
-    return fieldText(std::span(shortField).first(addresses.shortLength)) + "\n" +
-           fieldText(field1) + "\n" + fieldText(field2);
+    return MessageOf(ToolMessage::FirmwareVersion,
+                     {fieldText(std::span(shortField).first(addresses.shortLength)),
+                      fieldText(field1), fieldText(field2)});
 }
 
 } // namespace tindrel

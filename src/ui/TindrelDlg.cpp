@@ -1,9 +1,11 @@
 #include "ui/TindrelDlg.h"
 
+#include "device/DeviceMessages.h"
 #include "timing/TimingBackend.h"
 #include "ui/InfPatcher.h"
 #include "ui/MainWindowIds.h"
 #include "ui/MainWindowLayout.h"
+#include "ui/WindowMessages.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,7 +18,6 @@ namespace m = main_id;
 
 constexpr const char* kEepromCaption = "EEPROM";
 constexpr const char* kBurnIntoEeprom = "Burn all sources into the EEPROM";
-constexpr const char* kAioTargetExists = "Target File for ALL Exist!!";
 constexpr const char* kBrowseFilter = "Source File (*.SRC) |*.SRC|All File (*.*)|*.*|";
 
 // Flash Type list entries and the flash type value each gives.
@@ -83,8 +84,10 @@ void CTindrelDlg::bindHandlers() {
             onFlashTypeChanged(*state);
     });
     onModelCommand(m::Browse, [this](ModelState& state) { onBrowse(state); });
-    onCommand(m::ModifyInf,
-              [this] { sink_.message(ModifyInfSetting(workingDir_, text(m::Vid), text(m::Pid))); });
+    onCommand(m::ModifyInf, [this] {
+        const auto modified = ModifyInfSetting(workingDir_, text(m::Vid), text(m::Pid));
+        sink_.message(modified ? MessageOf(WindowMessage::InfModified) : modified.message());
+    });
     bindSourceHandlers();
     bindServiceHandlers();
     for (ControlId low = 0; low < 0x10; ++low)
@@ -288,7 +291,7 @@ void CTindrelDlg::onBrowse(ModelState& state) {
     setText(m::TargetPath, folder.string());
     if (endsWithAio(folder.filename().string())) {
         state.choices.aioTargetFlag = true;
-        sink_.message(kAioTargetExists);
+        sink_.message(MessageOf(WindowMessage::AioTargetExists));
     }
 }
 
@@ -312,7 +315,7 @@ void CTindrelDlg::showMode(bool separate) {
 void CTindrelDlg::showNoMemory() {
     disableAndClearSeparateSources();
     disableAndClearAllInOne();
-    sink_.message(connection_text::NoMemory);
+    sink_.message(MessageOf(DeviceMessage::NoMemory));
 }
 
 void CTindrelDlg::disableAndClearSeparateSources() {

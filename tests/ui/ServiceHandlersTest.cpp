@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace tindrel {
 namespace {
@@ -49,6 +50,52 @@ TEST_F(ServiceHandlersTest, SfTypeAndBlockProtectStatus) {
     EXPECT_EQ(w.text(m::BpStatus), "BP0/BP1 Enable");
 }
 
+TEST_F(ServiceHandlersTest, OneBlockProtectBitAloneReadsDisabled) {
+    CameraProfile profile;
+    profile.flashStatus = 0x04;
+    auto& w = start(profile);
+    w.userClick(m::BpStatus);
+    EXPECT_EQ(w.text(m::BpStatus), "BP0/BP1 Disable");
+}
+
+// The captions a control showed one after another, as the scripted host traces them.
+std::vector<std::string> captionsOf(const std::string& trace, ControlId id) {
+    const std::string marker = " " + std::to_string(id) + " \"";
+    std::vector<std::string> captions;
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        const auto at = line.find(marker);
+        if (line.starts_with("caption ") && at != std::string::npos)
+            captions.push_back(
+                line.substr(at + marker.size(), line.size() - at - marker.size() - 1));
+    }
+    return captions;
+}
+
+TEST(ServiceHandlersCaptions, AnEraseShowsItsPhasesOnThePressedButton) {
+    std::ostringstream trace;
+    ScriptedHost host("Tindrel", &trace);
+    test::TempFolder folder;
+    CameraImages images = BlankImages(CameraProfile{});
+    images.flash[0xC034] = 0x3C; // the protection byte of the default Fixed694 camera
+    SimulatedCamera camera(CameraProfile{}, std::move(images));
+    TindrelModel model;
+    CTindrelDlg window(host, model, camera, folder.path());
+    host.createWindow(window);
+    window.check(m::AutoReset, false);
+    trace.str("");
+    window.userClick(m::Mxic);
+    window.userClick(m::EraseSf);
+    EXPECT_EQ(captionsOf(trace.str(), m::Mxic),
+              (std::vector<std::string>{"Erase..", "Verify..", "MXIC"}));
+    EXPECT_EQ(captionsOf(trace.str(), m::EraseSf),
+              (std::vector<std::string>{"Verify..", "Erase SF"}));
+    // The MXIC erase lifts the protection with the byte on the device; Erase SF then finds it
+    // erased.
+    EXPECT_EQ(captionsOf(trace.str(), m::WriteProtectValue),
+              (std::vector<std::string>{"3c", "ff"}));
+}
+
 TEST_F(ServiceHandlersTest, ChecksumOfAChosenFile) {
     auto& w = start();
     const auto file = folder / "sum.bin";
@@ -71,6 +118,19 @@ TEST_F(ServiceHandlersTest, RomDumpWritesTheRangeBesideTheTarget) {
     w.command(m::RomDump);
     EXPECT_EQ(messages().back().text, "Rom Dump OK!");
     EXPECT_EQ(fs::file_size(folder / "out-ROM.BIN"), 16u);
+}
+
+TEST_F(ServiceHandlersTest, ModifyInfSettingReportsThePatchedDriverFile) {
+    auto& w = start();
+    fs::create_directories(folder / "Driver");
+    std::ofstream(folder / "Driver" / "qr81734.inf", std::ios::binary) << "[Strings]\r\n";
+    w.userType(m::Vid, "1F3A");
+    w.userType(m::Pid, "62C0");
+    w.userClick(m::ModifyInf);
+    const auto shown = messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Modify inf ok!\nPlease copy file to c:\\windows\\inf.");
+    EXPECT_EQ(shown[0].icon, Icon::Warning);
 }
 
 TEST_F(ServiceHandlersTest, ForceCpuRateFollowsItsBox) {
