@@ -165,6 +165,9 @@ DialogTemplate buildMainWindow() {
                 s::Hidden | s::Disabled),
         control(m::Sector, K::Edit, "", {240, 330, 20, 12}, s::Hidden | s::Disabled),
     };
+    // An operator dismissing message boxes with Escape must not close the tool by one press too
+    // many; the close box and the system menu still close it.
+    t.escape = EscapeKey::Ignored;
     return t;
 }
 
