@@ -29,6 +29,17 @@ template <typename Widget> Widget* Find(QWidget& window, ControlId id) {
     return widget;
 }
 
+// Saves a picture of the window in the build folder: "main-window.png" at 96 DPI, with the DPI in
+// the name at other scales (QT_SCALE_FACTOR=1.5 gives "main-window-144dpi.png").
+void SaveScreenshot(QWidget& window, const std::string& name) {
+    const int dpi = static_cast<int>(96 * window.devicePixelRatioF() + 0.5);
+    const std::string file = name + (dpi == 96 ? "" : "-" + std::to_string(dpi) + "dpi") + ".png";
+    const auto shot = std::filesystem::path(TINDREL_SCREENSHOT_DIR) / file;
+    std::filesystem::remove(shot);
+    ASSERT_TRUE(window.grab().save(QString::fromStdString(shot.string())));
+    EXPECT_GT(std::filesystem::file_size(shot), 0u);
+}
+
 // The real main window on a Fixed694 camera, drawn by the Qt host.
 TEST(MainWindowQtTest, WidgetsMirrorTheMainWindowAndAClickReachesIt) {
     QtHost host;
@@ -53,16 +64,32 @@ TEST(MainWindowQtTest, WidgetsMirrorTheMainWindowAndAClickReachesIt) {
     }
     EXPECT_TRUE(Find<QPushButton>(*window, m::Go)->isDefault());
 
-    const auto shot = std::filesystem::path(TINDREL_SCREENSHOT_DIR) / "main-window.png";
-    std::filesystem::remove(shot);
-    ASSERT_TRUE(window->grab().save(QString::fromStdString(shot.string())));
-    EXPECT_GT(std::filesystem::file_size(shot), 0u);
+    SaveScreenshot(*window, "main-window");
 
     QTest::mouseClick(Find<QRadioButton>(*window, m::SeparateMode), Qt::LeftButton);
     EXPECT_TRUE(dialog.separateSourcesMode());
     EXPECT_TRUE(Find<QRadioButton>(*window, m::RomFlash)->isEnabled());
     EXPECT_TRUE(Find<QRadioButton>(*window, m::RomFlash)->isChecked());
     EXPECT_FALSE(Find<QRadioButton>(*window, m::AioFlash)->isEnabled());
+    dialog.show(false);
+}
+
+// On a compact camera with an EEPROM the source radios read "EEPROM" beside "File:"; the picture
+// shows how they sit.
+TEST(MainWindowQtTest, EepromCaptionsOnTheMainWindow) {
+    QtHost host;
+    CameraProfile profile;
+    profile.romVersion = {'6', '9', '4', 'R', '0', 2, 0, 0};
+    profile.memory = MemoryKind::Eeprom;
+    SimulatedCamera camera(profile, BlankImages(profile));
+    TindrelModel model;
+    CTindrelDlg dialog(host, model, camera, std::filesystem::temp_directory_path());
+    host.createWindow(dialog);
+    dialog.show(true);
+    DialogWindow* window = host.windowOf(dialog);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Find<QRadioButton>(*window, m::AioFlash)->text(), "EEPROM");
+    SaveScreenshot(*window, "main-window-eeprom");
     dialog.show(false);
 }
 
