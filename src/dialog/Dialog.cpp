@@ -529,6 +529,12 @@ void Dialog::userClose() {
     dispatch({EventKind::Click, kIdCancel});
 }
 
+void Dialog::userEscape() {
+    if (layout_.escape == EscapeKey::Cancels) {
+        dispatch({EventKind::Click, kIdCancel});
+    }
+}
+
 void Dialog::command(ControlId id) {
     dispatch({EventKind::Click, id});
 }

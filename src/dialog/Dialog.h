@@ -104,7 +104,10 @@ public:
     void userSelect(ControlId id, int index);
     void userTreeEvent(ControlId id, EventKind kind, TreeItemId item);
     void userEvent(const Event& event);
+    // The close box or the system menu's Close.
     void userClose();
+    // The Escape key: kIdCancel, unless the template ignores the key.
+    void userEscape();
 
     // Sends a control's command as a program would, whatever the control's state.
     void command(ControlId id);

@@ -23,7 +23,7 @@ inline constexpr MessageTable<ParameterMessage, 7> kParameterMessages{{
     {ParameterMessage::InvalidFile, "Invalid Parameter File!", "", Icon::Warning},
     {ParameterMessage::LargerThanEeprom, "Parameters size is greater than EEPROM size!", "",
      Icon::Warning},
-    {ParameterMessage::SavedToFile, "Save to file OK!", "", Icon::Warning},
+    {ParameterMessage::SavedToFile, "Save to file OK!", "", Icon::Information},
     {ParameterMessage::EepromImageTooLarge,
      "Parameters and Sensortable size is bigger than EEPROM size! Please check again!", "",
      Icon::Warning},

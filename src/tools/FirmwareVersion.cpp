@@ -1,5 +1,6 @@
 #include "tools/FirmwareVersion.h"
 
+#include "common/Windows1252.h"
 #include "device/DeviceConnection.h"
 #include "tools/ToolMessages.h"
 #include "tools/VersionMatch.h"
@@ -51,10 +52,10 @@ std::array<std::uint8_t, kFieldLength> readField(TindrelLib& lib, std::uint16_t 
     return field;
 }
 
-// The field's bytes as characters, up to its first zero byte.
+// The field's bytes as text, up to its first zero byte.
 std::string fieldText(std::span<const std::uint8_t> field) {
     const auto end = std::ranges::find(field, 0);
-    return std::string(field.begin(), end);
+    return Windows1252ToUtf8(std::string(field.begin(), end));
 }
 
 bool storageHoldsVersion(DeviceConnection& connection, MessageSink& sink) {

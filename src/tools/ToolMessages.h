@@ -32,18 +32,18 @@ enum class ToolMessage {
 };
 
 inline constexpr MessageTable<ToolMessage, 17> kToolMessages{{
-    {ToolMessage::EraseOk, "%s Erase OK!", "", Icon::Warning},
+    {ToolMessage::EraseOk, "%s Erase OK!", "", Icon::Information},
     {ToolMessage::EraseFail, "%s Erase FAIL!", "", Icon::Warning},
     {ToolMessage::EraseDataError, "Error! Erase Data[%x]==%x", "", Icon::Warning},
-    {ToolMessage::SectorEraseOk, "Sector %d Erase OK!", "", Icon::Warning},
+    {ToolMessage::SectorEraseOk, "Sector %d Erase OK!", "", Icon::Information},
     {ToolMessage::SectorEraseFailed, "Sector %d Erase Failed!", "", Icon::Warning},
     {ToolMessage::ResetFailed, "Reset Device Failed", "", Icon::Warning},
     {ToolMessage::Replug, "Please un-plug and plug the USB cable!!! Thank you", "", Icon::Warning},
-    {ToolMessage::FlashDumpOk, "Flash Dump OK!", "", Icon::Warning},
+    {ToolMessage::FlashDumpOk, "Flash Dump OK!", "", Icon::Information},
     {ToolMessage::FlashDumpFailed, "Flash Dump Failed!", "", Icon::Warning},
     {ToolMessage::RomDumpRangeInvalid, "ROM Dump range invalid!", "", Icon::Warning},
     {ToolMessage::RomCommunicationError, "ROM communication error!", "", Icon::Warning},
-    {ToolMessage::RomDumpOk, "Rom Dump OK!", "", Icon::Warning},
+    {ToolMessage::RomDumpOk, "Rom Dump OK!", "", Icon::Information},
     {ToolMessage::PathError, "Path Error!", "", Icon::Warning},
     {ToolMessage::EepromMode, "EEPROM mode!", "", Icon::Warning},
     {ToolMessage::NoMemory, "no memory!", "", Icon::Warning},

@@ -1,5 +1,6 @@
 #include "ui/TindrelDlg.h"
 
+#include "common/Windows1252.h"
 #include "device/DeviceMessages.h"
 #include "timing/TimingBackend.h"
 #include "ui/InfPatcher.h"
@@ -138,7 +139,8 @@ bool CTindrelDlg::startUpConnection(DeviceConnection& connection, ModelState& st
     }
     if (status != OpenStatus::Open)
         return false;
-    setTitle(WindowTitle(connection.romVersion()));
+    // The ROM version in the title is device bytes.
+    setTitle(Windows1252ToUtf8(WindowTitle(connection.romVersion())));
     state.choices.separateSourcesMode = false;
     showControl(m::SfType, false);
     return true;

@@ -26,7 +26,7 @@ inline constexpr MessageTable<WindowMessage, 7> kWindowMessages{{
     {WindowMessage::InfWriteFailed, "Modify inf failed! Can't write qr81734.inf.", "",
      Icon::Warning},
     {WindowMessage::InfModified, "Modify inf ok!\nPlease copy file to c:\\windows\\inf.", "",
-     Icon::Warning},
+     Icon::Information},
 }};
 static_assert(HasEveryRowInOrder(kWindowMessages));
 

@@ -78,5 +78,19 @@ TEST(MessageTables, TextsAreSetAndPlaceholdersAreKnown) {
     }
 }
 
+// A message that reports success shows the information icon; the others warn or ask.
+TEST(MessageTables, SuccessReportsCarryTheInformationIcon) {
+    for (const Entry& entry : everyMessage()) {
+        const bool success = entry.text.find("OK!") != std::string_view::npos ||
+                             entry.text.find("OK !!") != std::string_view::npos ||
+                             entry.text.find("ok!") != std::string_view::npos;
+        if (success) {
+            EXPECT_EQ(entry.icon, Icon::Information) << where(entry) << ": " << entry.text;
+        } else if (entry.caption.empty()) {
+            EXPECT_NE(entry.icon, Icon::Information) << where(entry) << ": " << entry.text;
+        }
+    }
+}
+
 } // namespace
 } // namespace tindrel

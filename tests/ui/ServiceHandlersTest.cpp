@@ -6,6 +6,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <string_view>
 
 namespace tindrel {
 namespace {
@@ -130,7 +131,27 @@ TEST_F(ServiceHandlersTest, ModifyInfSettingReportsThePatchedDriverFile) {
     const auto shown = messages();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "Modify inf ok!\nPlease copy file to c:\\windows\\inf.");
-    EXPECT_EQ(shown[0].icon, Icon::Warning);
+    EXPECT_EQ(shown[0].icon, Icon::Information);
+}
+
+// The version fields and the ROM version come from the camera as 8-bit text in the platform's code
+// page; the window shows them as that code page's characters.
+TEST_F(ServiceHandlersTest, DeviceTextsShowInTheirCodePage) {
+    CameraProfile profile;
+    profile.romVersion[4] = 0xE9;
+    CameraImages images = BlankImages(profile);
+    const auto put = [&](std::size_t address, std::string_view bytes) {
+        std::copy(bytes.begin(), bytes.end(), images.flash.begin() + address);
+    };
+    put(0x0153, "V\x99\x80\x85!");
+    put(0x0FDA, std::string_view("Caf\xE9\0", 5));
+    put(0x0FE4, std::string_view("\x8D\x9F\0", 3));
+    auto& w = WindowFixture::start(profile, std::move(images));
+    EXPECT_EQ(w.title(), "ZELTO 694R\u00E9 v1");
+    w.userClick(m::FirmwareVersion);
+    const auto shown = messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "V\u2122\u20AC\u2026!\nCaf\u00E9\n\u008D\u0178");
 }
 
 TEST_F(ServiceHandlersTest, ForceCpuRateFollowsItsBox) {
