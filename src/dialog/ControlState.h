@@ -13,6 +13,9 @@ class Dialog;
 // for no item (as selection).
 using TreeItemId = int;
 inline constexpr TreeItemId kNoTreeItem = 0;
+// Where a new tree item goes among its siblings, besides after a sibling given by its id.
+inline constexpr TreeItemId kTreeFirst = kNoTreeItem;
+inline constexpr TreeItemId kTreeLast = -1;
 
 struct TreeItem {
     TreeItemId id = kNoTreeItem;
@@ -23,7 +26,8 @@ struct TreeItem {
 
 // Everything a control shows. Which fields mean something depends on the kind: items and
 // selection for lists and tab sheets (the page captions and the page in front), the range and
-// position for progress bars and sliders, tree items for trees.
+// position for progress bars and sliders, tree items for trees (siblings in their order, every
+// item after its parent).
 struct ControlState {
     ControlId id = kStaticId;
     ControlKind kind = ControlKind::Label;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <stdexcept>
 
 namespace tindrel {
@@ -40,14 +41,44 @@ int Clamp(int value, int min, int max) {
     return std::max(min, std::min(value, max));
 }
 
-template <typename State> auto& FindTreeItem(State& control, TreeItemId item) {
-    auto found = std::find_if(control.tree.begin(), control.tree.end(),
-                              [&](const TreeItem& entry) { return entry.id == item; });
-    if (found == control.tree.end()) {
+constexpr std::size_t kNoPosition = static_cast<std::size_t>(-1);
+
+// Where the item stands in the control's item list.
+std::size_t PositionOf(const ControlState& control, const std::vector<std::size_t>& positions,
+                       TreeItemId item) {
+    const auto index = static_cast<std::size_t>(item);
+    if (item <= kNoTreeItem || index >= positions.size() || positions[index] == kNoPosition) {
         throw std::logic_error("tree " + std::to_string(control.id) + " has no item " +
                                std::to_string(item));
     }
-    return *found;
+    return positions[index];
+}
+
+void Reindex(const ControlState& control, std::vector<std::size_t>& positions, std::size_t from) {
+    for (std::size_t k = from; k < control.tree.size(); ++k) {
+        positions[static_cast<std::size_t>(control.tree[k].id)] = k;
+    }
+}
+
+ControlState WithoutTreeItems(const ControlState& control) {
+    ControlState copy;
+    copy.id = control.id;
+    copy.kind = control.kind;
+    copy.text = control.text;
+    copy.shown = control.shown;
+    copy.enabled = control.enabled;
+    copy.checked = control.checked;
+    copy.readOnly = control.readOnly;
+    copy.textLimit = control.textLimit;
+    copy.items = control.items;
+    copy.selection = control.selection;
+    copy.rangeMin = control.rangeMin;
+    copy.rangeMax = control.rangeMax;
+    copy.pos = control.pos;
+    copy.step = control.step;
+    copy.selectedItem = control.selectedItem;
+    copy.pages = control.pages;
+    return copy;
 }
 
 } // namespace
@@ -207,6 +238,11 @@ template <typename Edit> void Dialog::change(ControlId id, Change what, Edit edi
     }
 }
 
+template <typename Read> auto Dialog::read(ControlId id, Read reader) const {
+    std::lock_guard lock(mutex_);
+    return reader(find(id));
+}
+
 bool Dialog::has(ControlId id) const {
     std::lock_guard lock(mutex_);
     return index_.contains(id);
@@ -215,6 +251,10 @@ bool Dialog::has(ControlId id) const {
 ControlState Dialog::state(ControlId id) const {
     std::lock_guard lock(mutex_);
     return find(id);
+}
+
+ControlState Dialog::shallowState(ControlId id) const {
+    return read(id, WithoutTreeItems);
 }
 
 std::vector<ControlState> Dialog::controls() const {
@@ -244,7 +284,7 @@ void Dialog::setText(ControlId id, std::string text) {
 }
 
 bool Dialog::isEnabled(ControlId id) const {
-    return state(id).enabled;
+    return read(id, [](const ControlState& control) { return control.enabled; });
 }
 
 void Dialog::enable(ControlId id, bool enabled) {
@@ -254,7 +294,7 @@ void Dialog::enable(ControlId id, bool enabled) {
 }
 
 bool Dialog::isShown(ControlId id) const {
-    return state(id).shown;
+    return read(id, [](const ControlState& control) { return control.shown; });
 }
 
 void Dialog::showControl(ControlId id, bool shown) {
@@ -263,7 +303,7 @@ void Dialog::showControl(ControlId id, bool shown) {
 }
 
 bool Dialog::isChecked(ControlId id) const {
-    return state(id).checked;
+    return read(id, [](const ControlState& control) { return control.checked; });
 }
 
 void Dialog::check(ControlId id, bool checked) {
@@ -276,7 +316,7 @@ void Dialog::check(ControlId id, bool checked) {
 }
 
 std::vector<std::string> Dialog::items(ControlId id) const {
-    return state(id).items;
+    return read(id, [](const ControlState& control) { return control.items; });
 }
 
 void Dialog::setItems(ControlId id, std::vector<std::string> items) {
@@ -304,7 +344,7 @@ void Dialog::clearItems(ControlId id) {
 }
 
 int Dialog::selection(ControlId id) const {
-    return state(id).selection;
+    return read(id, [](const ControlState& control) { return control.selection; });
 }
 
 void Dialog::select(ControlId id, int index) {
@@ -327,8 +367,9 @@ void Dialog::setRange(ControlId id, int min, int max) {
 }
 
 std::pair<int, int> Dialog::range(ControlId id) const {
-    const ControlState control = state(id);
-    return {control.rangeMin, control.rangeMax};
+    return read(id, [](const ControlState& control) {
+        return std::make_pair(control.rangeMin, control.rangeMax);
+    });
 }
 
 void Dialog::setPos(ControlId id, int pos) {
@@ -340,7 +381,7 @@ void Dialog::setPos(ControlId id, int pos) {
 }
 
 int Dialog::pos(ControlId id) const {
-    return state(id).pos;
+    return read(id, [](const ControlState& control) { return control.pos; });
 }
 
 void Dialog::setStep(ControlId id, int step) {
@@ -365,26 +406,88 @@ void Dialog::stepIt(ControlId id) {
     });
 }
 
-TreeItemId Dialog::insertTreeItem(ControlId id, TreeItemId parent, std::string text) {
+template <typename Edit> void Dialog::changeTree(ControlId id, Edit edit) {
+    std::optional<TreeChange> made;
+    {
+        std::lock_guard lock(mutex_);
+        ControlState& control = find(id);
+        Require(control, control.kind == ControlKind::Tree, "tree operation");
+        made = edit(control, treePositions_[id]);
+    }
+    if (!made) {
+        return;
+    }
+    std::lock_guard lock(observerMutex_);
+    if (observer_ != nullptr) {
+        observer_->treeChanged(*this, id, *made);
+    }
+}
+
+TreeItemId Dialog::insertTreeItem(ControlId id, TreeItemId parent, std::string text,
+                                  TreeItemId after) {
     TreeItemId inserted = kNoTreeItem;
-    change(id, Change::Tree, [&](ControlState& control) {
-        Require(control, control.kind == ControlKind::Tree, "insertTreeItem");
+    changeTree(id, [&](ControlState& control, std::vector<std::size_t>& positions) {
+        std::size_t at = control.tree.size();
         if (parent != kNoTreeItem) {
-            FindTreeItem(control, parent);
+            at = after == kTreeFirst ? PositionOf(control, positions, parent) + 1 : at;
+            PositionOf(control, positions, parent);
+        } else if (after == kTreeFirst) {
+            at = 0;
+        }
+        if (after != kTreeFirst && after != kTreeLast) {
+            const std::size_t sibling = PositionOf(control, positions, after);
+            if (control.tree[sibling].parent != parent) {
+                throw std::logic_error("tree item " + std::to_string(after) +
+                                       " is no sibling under " + std::to_string(parent));
+            }
+            at = sibling + 1;
         }
         inserted = nextTreeItem_++;
-        control.tree.push_back({inserted, parent, std::move(text), false});
-        return true;
+        positions.resize(std::max(positions.size(), static_cast<std::size_t>(inserted) + 1),
+                         kNoPosition);
+        const auto place = control.tree.begin() + static_cast<std::ptrdiff_t>(at);
+        control.tree.insert(place, TreeItem{inserted, parent, std::move(text), false});
+        Reindex(control, positions, at);
+        return std::optional<TreeChange>(
+            TreeChange{TreeChange::Kind::Inserted, control.tree[at], after});
     });
     return inserted;
 }
 
+void Dialog::removeTreeItem(ControlId id, TreeItemId item) {
+    changeTree(id, [&](ControlState& control, std::vector<std::size_t>& positions) {
+        const std::size_t at = PositionOf(control, positions, item);
+        // Everything below an item stands after it in the list.
+        std::vector<bool> removed(positions.size(), false);
+        removed[static_cast<std::size_t>(item)] = true;
+        for (std::size_t k = at + 1; k < control.tree.size(); ++k) {
+            const TreeItem& entry = control.tree[k];
+            if (entry.parent != kNoTreeItem && removed[static_cast<std::size_t>(entry.parent)]) {
+                removed[static_cast<std::size_t>(entry.id)] = true;
+            }
+        }
+        std::erase_if(control.tree, [&](const TreeItem& entry) {
+            if (!removed[static_cast<std::size_t>(entry.id)]) {
+                return false;
+            }
+            positions[static_cast<std::size_t>(entry.id)] = kNoPosition;
+            return true;
+        });
+        if (control.selectedItem != kNoTreeItem &&
+            removed[static_cast<std::size_t>(control.selectedItem)]) {
+            control.selectedItem = kNoTreeItem;
+        }
+        Reindex(control, positions, at);
+        return std::optional<TreeChange>(TreeChange{TreeChange::Kind::Removed, {item}});
+    });
+}
+
 void Dialog::clearTree(ControlId id) {
-    change(id, Change::Tree, [&](ControlState& control) {
-        Require(control, control.kind == ControlKind::Tree, "clearTree");
+    changeTree(id, [&](ControlState& control, std::vector<std::size_t>& positions) {
         control.tree.clear();
         control.selectedItem = kNoTreeItem;
-        return true;
+        positions.clear();
+        return std::optional<TreeChange>(TreeChange{TreeChange::Kind::Cleared});
     });
 }
 
@@ -399,41 +502,64 @@ std::vector<TreeItemId> Dialog::treeChildren(ControlId id, TreeItemId parent) co
     return children;
 }
 
+const std::vector<std::size_t>& Dialog::treePositions(ControlId id) const {
+    static const std::vector<std::size_t> none;
+    const auto found = treePositions_.find(id);
+    return found != treePositions_.end() ? found->second : none;
+}
+
 TreeItemId Dialog::treeParent(ControlId id, TreeItemId item) const {
     std::lock_guard lock(mutex_);
-    return FindTreeItem(find(id), item).parent;
+    const ControlState& control = find(id);
+    return control.tree[PositionOf(control, treePositions(id), item)].parent;
 }
 
 std::string Dialog::treeItemText(ControlId id, TreeItemId item) const {
     std::lock_guard lock(mutex_);
-    return FindTreeItem(find(id), item).text;
+    const ControlState& control = find(id);
+    return control.tree[PositionOf(control, treePositions(id), item)].text;
 }
 
 void Dialog::setTreeItemText(ControlId id, TreeItemId item, std::string text) {
-    change(id, Change::Tree, [&](ControlState& control) {
-        FindTreeItem(control, item).text = std::move(text);
-        return true;
+    changeTree(id, [&](ControlState& control, std::vector<std::size_t>& positions) {
+        TreeItem& entry = control.tree[PositionOf(control, positions, item)];
+        if (entry.text == text) {
+            return std::optional<TreeChange>();
+        }
+        entry.text = std::move(text);
+        return std::optional<TreeChange>(TreeChange{TreeChange::Kind::Text, entry});
     });
 }
 
 void Dialog::setTreeItemBold(ControlId id, TreeItemId item, bool bold) {
-    change(id, Change::Tree, [&](ControlState& control) {
-        TreeItem& entry = FindTreeItem(control, item);
-        return std::exchange(entry.bold, bold) != bold;
+    changeTree(id, [&](ControlState& control, std::vector<std::size_t>& positions) {
+        TreeItem& entry = control.tree[PositionOf(control, positions, item)];
+        if (std::exchange(entry.bold, bold) == bold) {
+            return std::optional<TreeChange>();
+        }
+        return std::optional<TreeChange>(TreeChange{TreeChange::Kind::Bold, entry});
     });
 }
 
 void Dialog::selectTreeItem(ControlId id, TreeItemId item) {
     change(id, Change::Selection, [&](ControlState& control) {
+        Require(control, control.kind == ControlKind::Tree, "selectTreeItem");
         if (item != kNoTreeItem) {
-            FindTreeItem(control, item);
+            PositionOf(control, treePositions_[id], item);
         }
         return std::exchange(control.selectedItem, item) != item;
     });
 }
 
 TreeItemId Dialog::selectedTreeItem(ControlId id) const {
-    return state(id).selectedItem;
+    return read(id, [](const ControlState& control) { return control.selectedItem; });
+}
+
+void Dialog::showTreeItem(ControlId id, TreeItemId item) {
+    changeTree(id, [&](ControlState& control, std::vector<std::size_t>& positions) {
+        PositionOf(control, positions, item);
+        return std::optional<TreeChange>(TreeChange{TreeChange::Kind::Shown, {item}});
+    });
 }
 
 int Dialog::addTabPage(ControlId id, std::string caption, Dialog* page) {

@@ -50,6 +50,8 @@ public:
 
     bool has(ControlId id) const;
     ControlState state(ControlId id) const;
+    // The state without a tree's items, for hosts that keep the items by their changes.
+    ControlState shallowState(ControlId id) const;
     // Every control in template order, those without an id included.
     std::vector<ControlState> controls() const;
 
@@ -80,8 +82,12 @@ public:
     // Advances a progress bar by its step, wrapping to the start at the end of the range.
     void stepIt(ControlId id);
 
-    // Trees.
-    TreeItemId insertTreeItem(ControlId id, TreeItemId parent, std::string text);
+    // Trees. An item is found by its id in constant time; `after` is kTreeFirst, kTreeLast or
+    // the sibling the new item follows.
+    TreeItemId insertTreeItem(ControlId id, TreeItemId parent, std::string text,
+                              TreeItemId after = kTreeLast);
+    // Removes the item and everything below it.
+    void removeTreeItem(ControlId id, TreeItemId item);
     void clearTree(ControlId id);
     std::vector<TreeItemId> treeChildren(ControlId id, TreeItemId parent) const;
     TreeItemId treeParent(ControlId id, TreeItemId item) const;
@@ -90,6 +96,8 @@ public:
     void setTreeItemBold(ControlId id, TreeItemId item, bool bold);
     void selectTreeItem(ControlId id, TreeItemId item);
     TreeItemId selectedTreeItem(ControlId id) const;
+    // Scrolls the tree so that the item is in view, its parents expanded.
+    void showTreeItem(ControlId id, TreeItemId item);
 
     // Tab sheets: each page has a caption and optionally a dialog of its own whose controls the
     // page shows. The page dialog is not owned and must outlive the sheet's use of it.
@@ -123,6 +131,10 @@ protected:
 
 private:
     template <typename Edit> void change(ControlId id, Change what, Edit edit);
+    template <typename Edit> void changeTree(ControlId id, Edit edit);
+    template <typename Read> auto read(ControlId id, Read reader) const;
+    // Under the lock: the item positions of a tree control (none before its first item).
+    const std::vector<std::size_t>& treePositions(ControlId id) const;
     void notifyWindow();
     void dispatch(const Event& event);
     ControlState& find(ControlId id);
@@ -147,6 +159,8 @@ private:
     bool ended_ = false;
     int result_ = 0;
     TreeItemId nextTreeItem_ = 1;
+    // Per tree control: the position of each item in the control's item list, by item id.
+    std::map<ControlId, std::vector<std::size_t>> treePositions_;
 };
 
 } // namespace tindrel

@@ -315,6 +315,9 @@ void ScriptedHost::controlChanged(Dialog& dialog, ControlId id, Change change) {
     }
 }
 
+// The driver reads a tree from its dialog when it needs it; nothing is kept here.
+void ScriptedHost::treeChanged(Dialog&, ControlId, const TreeChange&) {}
+
 void ScriptedHost::windowChanged(Dialog& dialog) {
     if (verbose_ == nullptr) {
         return;

@@ -74,6 +74,7 @@ public:
 
 private:
     void controlChanged(Dialog& dialog, ControlId id, Change change) override;
+    void treeChanged(Dialog& dialog, ControlId id, const TreeChange& change) override;
     void windowChanged(Dialog& dialog) override;
     void dialogDestroyed(Dialog& dialog) override;
 

@@ -16,13 +16,10 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTreeWidget>
-#include <map>
 
 namespace tindrel {
 
 namespace {
-
-constexpr int kTreeItemRole = Qt::UserRole;
 
 QWidget* CreateBar(const ControlTemplate& control, QWidget* parent) {
     auto* bar = new QFrame(parent);
@@ -83,25 +80,6 @@ template <typename List> void ApplyItems(List* list, const ControlState& state) 
         list->addItems(items);
     }
     SetCurrent(list, state.selection);
-}
-
-void ApplyTree(QTreeWidget* tree, const ControlState& state) {
-    tree->clear();
-    std::map<TreeItemId, QTreeWidgetItem*> made;
-    for (const TreeItem& item : state.tree) {
-        const auto parent = made.find(item.parent);
-        auto* widgetItem =
-            parent != made.end() ? new QTreeWidgetItem(parent->second) : new QTreeWidgetItem(tree);
-        widgetItem->setText(0, ToQString(item.text));
-        widgetItem->setData(0, kTreeItemRole, item.id);
-        QFont font = widgetItem->font(0);
-        font.setBold(item.bold);
-        widgetItem->setFont(0, font);
-        made[item.id] = widgetItem;
-    }
-    tree->expandAll();
-    const auto selected = made.find(state.selectedItem);
-    tree->setCurrentItem(selected != made.end() ? selected->second : nullptr);
 }
 
 void ApplyEdit(QWidget* widget, const ControlState& state) {
@@ -217,12 +195,10 @@ void ApplyControlState(QWidget* widget, const ControlState& state) {
         slider->setValue(state.pos);
         break;
     }
-    case ControlKind::Tree:
-        ApplyTree(static_cast<QTreeWidget*>(widget), state);
-        break;
     case ControlKind::TabSheet:
         ApplyTabs(static_cast<QTabWidget*>(widget), state);
         break;
+    case ControlKind::Tree:
     case ControlKind::Bar:
         break;
     }

@@ -67,7 +67,13 @@ void DialogWindow::build(Dialog& dialog, QWidget* surface) {
         }
         widget->setGeometry(place);
         ApplyControlState(widget, states[i]);
-        bound_.push_back({&dialog, control.id, widget});
+        TreeWidgetMirror* mirror = nullptr;
+        if (control.kind == ControlKind::Tree) {
+            trees_.push_back(std::make_unique<TreeWidgetMirror>(static_cast<QTreeWidget*>(widget)));
+            mirror = trees_.back().get();
+            mirror->fill(states[i]);
+        }
+        bound_.push_back({&dialog, control.id, widget, mirror});
         connectInput(dialog, control, widget);
         if (control.kind == ControlKind::GroupBox || control.kind == ControlKind::TabSheet) {
             behind.push_back(widget);
@@ -202,7 +208,11 @@ void DialogWindow::refresh(Dialog& dialog, ControlId id, Change change) {
     if (change == Change::Pages) {
         rebuildPages(dialog, id, static_cast<QTabWidget*>(bound->widget));
     }
-    ApplyControlState(bound->widget, dialog.state(id));
+    const ControlState state = dialog.shallowState(id);
+    ApplyControlState(bound->widget, state);
+    if (bound->tree != nullptr) {
+        bound->tree->select(state.selectedItem);
+    }
 }
 
 void DialogWindow::refreshWindow() {
@@ -267,6 +277,18 @@ void DialogWindow::controlChanged(Dialog& dialog, ControlId id, Change change) {
     onWindowThread([this, changed, id, change] {
         if (observes(changed)) {
             refresh(*changed, id, change);
+        }
+    });
+}
+
+void DialogWindow::treeChanged(Dialog& dialog, ControlId id, const TreeChange& change) {
+    Dialog* changed = &dialog;
+    onWindowThread([this, changed, id, change] {
+        if (!observes(changed)) {
+            return;
+        }
+        if (const Bound* bound = find(changed, id); bound != nullptr && bound->tree != nullptr) {
+            bound->tree->apply(change);
         }
     });
 }

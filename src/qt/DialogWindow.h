@@ -3,8 +3,10 @@
 #include "dialog/Dialog.h"
 #include "qt/DialogUnits.h"
 #include "qt/InputGate.h"
+#include "qt/TreeWidgetMirror.h"
 
 #include <QDialog>
+#include <memory>
 #include <vector>
 
 class QTabWidget;
@@ -36,6 +38,8 @@ private:
         Dialog* dialog;
         ControlId id;
         QWidget* widget;
+        // The tree widget's items, for a tree control.
+        TreeWidgetMirror* tree = nullptr;
     };
 
     void build(Dialog& dialog, QWidget* surface);
@@ -51,6 +55,7 @@ private:
     void deliver(const std::function<void()>& input);
 
     void controlChanged(Dialog& dialog, ControlId id, Change change) override;
+    void treeChanged(Dialog& dialog, ControlId id, const TreeChange& change) override;
     void windowChanged(Dialog& dialog) override;
     void dialogDestroyed(Dialog& dialog) override;
 
@@ -59,6 +64,7 @@ private:
     InputGate& gate_;
     const DialogUnits units_;
     std::vector<Bound> bound_;
+    std::vector<std::unique_ptr<TreeWidgetMirror>> trees_;
     std::vector<Dialog*> observed_;
 };
 

@@ -37,6 +37,7 @@ enum class TimingMessage {
     HeightIsZero,
     NoVgaData,
     ConfirmNewDocument,
+    TimingTableFull,
     // The config editor's derivations.
     InputWidthIsZero,
     InputHeightIsZero,
@@ -69,7 +70,7 @@ enum class TimingMessage {
     Count
 };
 
-inline constexpr MessageTable<TimingMessage, 50> kTimingMessages{{
+inline constexpr MessageTable<TimingMessage, 51> kTimingMessages{{
     {TimingMessage::FileMissClose, "Syntax error:miss */", "", Icon::Warning},
     {TimingMessage::FileMissOpen, "Syntax error:miss /*", "", Icon::Warning},
     {TimingMessage::TableEditMissClose, "Syntax Error:Miss */", "", Icon::Warning},
@@ -103,6 +104,7 @@ inline constexpr MessageTable<TimingMessage, 50> kTimingMessages{{
     {TimingMessage::NoVgaData, "No VGA Data !!", "", Icon::Warning},
     {TimingMessage::ConfirmNewDocument,
      "All Modifications Will Be Cleared !!\nAre You Sure To Do This Process ?", "", Icon::Question},
+    {TimingMessage::TimingTableFull, "The Timing Table Is Full !!", "", Icon::Warning},
     {TimingMessage::InputWidthIsZero, "Input Window Width is 0 !!", "", Icon::Warning},
     {TimingMessage::InputHeightIsZero, "Input Window Height is 0 !!", "", Icon::Warning},
     {TimingMessage::ScalingBufferNotEnough, "Scaling buffer is not enough !!", "", Icon::Warning},

@@ -1,11 +1,18 @@
 #include "ui/TindrelApp.h"
 
+#include "ui/MainWindowIds.h"
+
 namespace tindrel {
 
-CTindrelApp::CTindrelApp(DialogHost& host, TindrelLib& lib, const std::filesystem::path& workingDir)
-    : host_(host), window_(host, model_, lib, workingDir) {}
+CTindrelApp::CTindrelApp(DialogHost& host, TindrelLib& lib, const std::filesystem::path& workingDir,
+                         StartOptions options)
+    : host_(host), options_(options), window_(host, model_, lib, workingDir) {}
 
 int CTindrelApp::run() {
+    if (options_.timingEditor) {
+        // Once the main window has started and created the editor.
+        host_.postToWindowThread([this] { window_.command(main_id::TimingTableEdit); });
+    }
     return host_.runModal(window_);
 }
 

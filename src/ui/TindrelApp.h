@@ -5,10 +5,17 @@
 
 namespace tindrel {
 
+// How the program starts.
+struct StartOptions {
+    // The timing table editor shown over the main window (its button stays hidden).
+    bool timingEditor = false;
+};
+
 // The application object: owns the main window, shows it modally and ends when it closes.
 class CTindrelApp : public Application {
 public:
-    CTindrelApp(DialogHost& host, TindrelLib& lib, const std::filesystem::path& workingDir);
+    CTindrelApp(DialogHost& host, TindrelLib& lib, const std::filesystem::path& workingDir,
+                StartOptions options = {});
 
     Dialog& mainWindow() override { return window_; }
     TindrelModel& model() { return model_; }
@@ -17,6 +24,7 @@ public:
 
 private:
     DialogHost& host_;
+    StartOptions options_;
     TindrelModel model_;
     CTindrelDlg window_;
 };

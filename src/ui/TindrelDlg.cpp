@@ -91,6 +91,11 @@ void CTindrelDlg::bindHandlers() {
     });
     bindSourceHandlers();
     bindServiceHandlers();
+    // The layout keeps this button hidden; the command still opens the editor.
+    onCommand(m::TimingTableEdit, [this] {
+        if (timingEditor_)
+            timingEditor_->show(true);
+    });
     for (ControlId low = 0; low < 0x10; ++low)
         onCommand(m::SysCommandAbout + low, [this] { showAbout(); });
 }
@@ -129,6 +134,14 @@ void CTindrelDlg::onInit() {
     showCheckSumHideRomDump();
     connection.close();
     finishStartUp();
+    if (state->timingDocument)
+        createTimingEditor(*state->timingDocument);
+}
+
+void CTindrelDlg::createTimingEditor(TimingTableDocument& document) {
+    timingWindows_ = std::make_unique<DocumentEditorWindows>(document);
+    timingEditor_ = std::make_unique<CTimingTableDlg>(host(), document, lib_, *timingWindows_);
+    host().createWindow(*timingEditor_);
 }
 
 bool CTindrelDlg::startUpConnection(DeviceConnection& connection, ModelState& state) {

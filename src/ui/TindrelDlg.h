@@ -5,6 +5,7 @@
 #include "dialog/DialogMessageSink.h"
 #include "model/TindrelModel.h"
 #include "params/SourcePick.h"
+#include "timing/editor/TimingTableDlg.h"
 #include "tools/Checksum.h"
 #include "tools/ChipErase.h"
 #include "tools/FlashFile.h"
@@ -40,6 +41,8 @@ public:
     const BurnImage* burnImage() const { return state().image.get(); }
     const ParameterState& parameterState() const { return state().parameters; }
     const TimingTableDocument* timingDocument() const { return state().timingDocument.get(); }
+    // The timing table editor of the timing-table backends, created hidden at start-up.
+    CTimingTableDlg* timingEditor() const { return timingEditor_.get(); }
 
 protected:
     void onInit() override;
@@ -62,6 +65,7 @@ private:
     void applyCompactStartState(MemoryKind kind);
     void applyStorageStartState(const RomVersion& version, ModelState& state);
     void finishStartUp();
+    void createTimingEditor(TimingTableDocument& document);
 
     void onSeparateMode(ModelState& state);
     void onAllInOneMode(ModelState& state);
@@ -92,6 +96,9 @@ private:
     DialogMessageSink sink_;
     std::filesystem::path workingDir_;
     ChecksumFile checksum_;
+    // The editor's sub-editors before the editor, which reaches them until it goes.
+    std::unique_ptr<DocumentEditorWindows> timingWindows_;
+    std::unique_ptr<CTimingTableDlg> timingEditor_;
 };
 
 } // namespace tindrel

@@ -44,11 +44,15 @@ public:
     std::vector<Event> events;
     std::vector<bool> checkSeen;
     std::vector<std::pair<ControlId, Change>> changes;
+    std::vector<TreeChange> treeChanges;
     int windowChanges = 0;
 
 private:
     void controlChanged(Dialog&, ControlId id, Change change) override {
         changes.emplace_back(id, change);
+    }
+    void treeChanged(Dialog&, ControlId, const TreeChange& change) override {
+        treeChanges.push_back(change);
     }
     void windowChanged(Dialog&) override { ++windowChanges; }
     void dialogDestroyed(Dialog&) override {}
@@ -180,6 +184,49 @@ TEST_F(DialogTest, TreeItemsKeepTheirParentsAndOrder) {
     EXPECT_TRUE(dialog.treeChildren(Tree, kNoTreeItem).empty());
     EXPECT_EQ(dialog.selectedTreeItem(Tree), kNoTreeItem);
     EXPECT_THROW(dialog.treeItemText(Tree, yuy2), std::logic_error);
+}
+
+// A host keeps its tree by the changes alone: each names the item, its place and what changed.
+TEST_F(DialogTest, TreeChangesNameTheItemAndItsPlace) {
+    const TreeItemId root = dialog.insertTreeItem(Tree, kNoTreeItem, "Video");
+    const TreeItemId fps30 = dialog.insertTreeItem(Tree, root, "30.0 fps (1)");
+    const TreeItemId fps15 = dialog.insertTreeItem(Tree, root, "15.0 fps (2)");
+    const TreeItemId fps25 = dialog.insertTreeItem(Tree, root, "25.0 fps (2)", fps30);
+    const TreeItemId fps60 = dialog.insertTreeItem(Tree, root, "60.0 fps (1)", kTreeFirst);
+    EXPECT_EQ(dialog.treeChildren(Tree, root),
+              (std::vector<TreeItemId>{fps60, fps30, fps25, fps15}));
+    ASSERT_EQ(dialog.treeChanges.size(), 5u);
+    EXPECT_EQ(dialog.treeChanges[3].kind, TreeChange::Kind::Inserted);
+    EXPECT_EQ(dialog.treeChanges[3].item.parent, root);
+    EXPECT_EQ(dialog.treeChanges[3].item.text, "25.0 fps (2)");
+    EXPECT_EQ(dialog.treeChanges[3].after, fps30);
+    EXPECT_EQ(dialog.treeChanges[4].after, kTreeFirst);
+    EXPECT_THROW(dialog.insertTreeItem(Tree, kNoTreeItem, "elsewhere", fps30), std::logic_error);
+
+    dialog.treeChanges.clear();
+    dialog.setTreeItemText(Tree, fps15, "15.0 fps (3)");
+    dialog.setTreeItemText(Tree, fps15, "15.0 fps (3)");
+    dialog.setTreeItemBold(Tree, fps25, true);
+    dialog.showTreeItem(Tree, fps25);
+    ASSERT_EQ(dialog.treeChanges.size(), 3u);
+    EXPECT_EQ(dialog.treeChanges[0].kind, TreeChange::Kind::Text);
+    EXPECT_EQ(dialog.treeChanges[0].item.text, "15.0 fps (3)");
+    EXPECT_EQ(dialog.treeChanges[1].kind, TreeChange::Kind::Bold);
+    EXPECT_TRUE(dialog.treeChanges[1].item.bold);
+    EXPECT_EQ(dialog.treeChanges[2].kind, TreeChange::Kind::Shown);
+
+    const TreeItemId still = dialog.insertTreeItem(Tree, kNoTreeItem, "Still");
+    const TreeItemId vga = dialog.insertTreeItem(Tree, still, "640 x 480 (4)");
+    dialog.selectTreeItem(Tree, fps25);
+    dialog.removeTreeItem(Tree, root);
+    EXPECT_EQ(dialog.treeChanges.back().kind, TreeChange::Kind::Removed);
+    EXPECT_EQ(dialog.treeChanges.back().item.id, root);
+    EXPECT_EQ(dialog.selectedTreeItem(Tree), kNoTreeItem);
+    EXPECT_EQ(dialog.treeChildren(Tree, kNoTreeItem), (std::vector<TreeItemId>{still}));
+    EXPECT_EQ(dialog.treeParent(Tree, vga), still);
+    EXPECT_THROW(dialog.treeItemText(Tree, fps25), std::logic_error);
+    EXPECT_EQ(dialog.insertTreeItem(Tree, still, "320 x 240 (5)", vga), vga + 1);
+    EXPECT_EQ(dialog.treeItemText(Tree, vga + 1), "320 x 240 (5)");
 }
 
 TEST_F(DialogTest, TabPagesCarryTheirDialogs) {
