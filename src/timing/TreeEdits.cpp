@@ -181,9 +181,11 @@ bool RoomFor(const TimingTableDocument& document, std::size_t configs, MessageSi
     return false;
 }
 
-ConfigRecord NewConfig(const TimingTableDocument& document, std::size_t position,
+// A config the editor creates; its frame size for its own speed is derived from its output.
+ConfigRecord NewConfig(const TimingTableDocument& document, const TreePlace& format,
                        std::size_t resolution, std::uint16_t interval, Size output,
                        MessageSink& sink) {
+    const std::size_t position = format.position;
     ConfigRecord record;
     record.formatIndex = static_cast<std::uint8_t>(position);
     record.resolutionIndex = static_cast<std::uint8_t>(resolution);
@@ -203,6 +205,11 @@ ConfigRecord NewConfig(const TimingTableDocument& document, std::size_t position
         record.outputVStart = start->outputVStart;
         record.scaling = start->scaling;
     }
+    const FormatType type =
+        FormatTypeAt(document, format.speed, format.position).value_or(FormatType::Raw);
+    const std::uint32_t frameSize =
+        DeriveFrameSize(format.speed, type, output.width, output.height);
+    (format.speed == Speed::High ? record.frameSizeHs : record.frameSizeFs) = frameSize;
     return record;
 }
 
@@ -269,8 +276,7 @@ void PlaceVideoResolution(TimingTableDocument& document, const TreePlace& format
     std::size_t number = LastConfigBefore(document, format, r - 1, 0) + 1;
     auto slots = document.frameRateSlots(format.speed, format.position, r);
     for (std::size_t k = 0; k < intervals.size(); ++k, ++number) {
-        InsertConfig(document, number,
-                     NewConfig(document, format.position, r, intervals[k], size, sink));
+        InsertConfig(document, number, NewConfig(document, format, r, intervals[k], size, sink));
         slots[k] = {intervals[k], static_cast<std::uint8_t>(number)};
         document.format(format.speed, format.position).frameRateCount[r - 1] =
             static_cast<std::uint8_t>(k + 1);
@@ -287,7 +293,7 @@ void PlaceStill(TimingTableDocument& document, const TreePlace& format, std::siz
     RenumberResolutionIndex(document, format.speed, format.position, true, k + 1);
     const std::size_t number = LastConfigBefore(document, format, block.videoCount, k - 1) + 1;
     InsertConfig(document, number,
-                 NewConfig(document, format.position, k,
+                 NewConfig(document, format, k,
                            StillInterval(document, format.speed, format.position, k), size, sink));
     block.stillConfig[k - 1] = static_cast<std::uint8_t>(number);
 }
