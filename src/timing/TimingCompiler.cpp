@@ -115,6 +115,12 @@ std::string_view withoutFinalTerminator(const std::string& text) {
     return std::string_view(text).substr(0, cut.value_or(text.size()));
 }
 
+// A table nobody filled is written as its terminator alone: the file keeps one table per place
+// and reads back.
+std::string_view tableText(const std::string& text) {
+    return text.empty() ? kTerminatorText : std::string_view(text);
+}
+
 } // namespace
 
 void PrepareCompile(TimingTableDocument& document) {
@@ -182,9 +188,9 @@ std::string WriteTimingTableText(const TimingTableDocument& document) {
     w.tokens(CompileConfigurationTable(document));
     w.entries(std::span(document.asicStart).first(startCount));
     w << "\r\n\r\n# start of sequence\r\n";
-    w << document.table(TableKind::SensorPowerControl).text << "\r\n";
-    w << document.table(TableKind::CommonHead).text << "\r\n";
-    w << document.table(TableKind::CommonTail).text << "\r\n";
+    w << tableText(document.table(TableKind::SensorPowerControl).text) << "\r\n";
+    w << tableText(document.table(TableKind::CommonHead).text) << "\r\n";
+    w << tableText(document.table(TableKind::CommonTail).text) << "\r\n";
     w << withoutFinalTerminator(document.table(TableKind::PowerDownSequence).text);
     w << "# end of sequence\r\n\r\n";
     w.entries(std::span(document.asicStop).first(stopCount));
@@ -197,7 +203,7 @@ std::string WriteTimingTableText(const TimingTableDocument& document) {
     // One IQ table is written per initial table.
     for (const CommandTableRun& run : CommandTableRuns(document, document.initialTableCount)) {
         for (std::size_t i = 0; i < run.count; ++i)
-            w << document.table(run.kind, i).text << "\r\n";
+            w << tableText(document.table(run.kind, i).text) << "\r\n";
     }
     if (document.inheritFromVga)
         w << "\r\n" << kInheritFromVgaMarker;
