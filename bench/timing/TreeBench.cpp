@@ -36,9 +36,9 @@ std::unique_ptr<TimingTableDocument> FullDocument() {
             format.stillCount = kFull;
             for (std::size_t r = 1; r <= kFull; ++r) {
                 format.frameRateCount[r - 1] = kFull;
-                auto slots = document->frameRateSlots(speed, p, r);
+                auto entries = document->frameRateSlots(speed, p, r);
                 for (std::size_t k = 0; k < kFull; ++k)
-                    slots[k] = {static_cast<std::uint16_t>(0x516 + k), next()};
+                    entries[k] = {static_cast<std::uint16_t>(0x516 + k), next()};
                 format.stillConfig[r - 1] = next();
             }
         }

@@ -79,6 +79,9 @@ struct DialogTemplate {
     Rect rect{};
     std::vector<ControlTemplate> controls{};
     EscapeKey escape = EscapeKey::Cancels;
+    // The window may be made smaller than its template; it then scrolls, arrows and wheel in
+    // steps of 60 pixels.
+    bool scrolls = false;
 };
 
 } // namespace tindrel

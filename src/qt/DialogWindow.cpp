@@ -2,6 +2,7 @@
 
 #include "qt/ControlWidgets.h"
 #include "qt/QtText.h"
+#include "qt/ScrollingSurface.h"
 
 #include <QAbstractButton>
 #include <QCloseEvent>
@@ -22,8 +23,13 @@ namespace tindrel {
 DialogWindow::DialogWindow(Dialog& dialog, bool modal, InputGate& gate, QWidget* parent)
     : QDialog(parent), dialog_(&dialog), modal_(modal), gate_(gate), units_(font()) {
     const Rect& rect = dialog.layout().rect;
-    setFixedSize(units_.x(rect.width), units_.y(rect.height));
-    build(dialog, this);
+    const QSize size(units_.x(rect.width), units_.y(rect.height));
+    if (dialog.layout().scrolls) {
+        build(dialog, AddScrollingSurface(*this, size));
+    } else {
+        setFixedSize(size);
+        build(dialog, this);
+    }
     refreshWindow();
 }
 

@@ -1,5 +1,6 @@
 #include "device/sim/SimulatedCamera.h"
 #include "qt/QtHost.h"
+#include "qt/ScrollingSurface.h"
 #include "timing/editor/TimingTableIds.h"
 #include "ui/TindrelApp.h"
 
@@ -7,9 +8,13 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWheelEvent>
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -83,6 +88,22 @@ TEST(TimingEditorQtTest, TimingEditorOptionShowsTheEditorOverTheMainWindow) {
         const auto shot = std::filesystem::path(TINDREL_SCREENSHOT_DIR) / "timing-editor.png";
         std::filesystem::remove(shot);
         EXPECT_TRUE(window->grab().save(QString::fromStdString(shot.string())));
+
+        // Made smaller than its template, the window scrolls: a wheel notch is one step of 60
+        // pixels (three wheel lines).
+        QScrollArea* area = ScrollAreaOf(*window);
+        ASSERT_NE(area, nullptr);
+        const QSize full = window->size();
+        window->resize(full / 2);
+        QCoreApplication::processEvents();
+        QScrollBar* bar = area->verticalScrollBar();
+        EXPECT_GT(bar->maximum(), 0);
+        EXPECT_EQ(bar->singleStep(), 60);
+        QWheelEvent wheel(QPointF(10, 10), window->mapToGlobal(QPointF(10, 10)), QPoint(),
+                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(area->viewport(), &wheel);
+        EXPECT_EQ(bar->value(), 60 * std::max(1, QApplication::wheelScrollLines() / 3));
+        window->resize(full);
         main.endDialog(kIdCancel);
     });
     driver.start(0);
