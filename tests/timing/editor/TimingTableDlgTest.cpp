@@ -3,6 +3,11 @@
 #include "TreeInvariants.h"
 #include "device/sim/SimulatedCamera.h"
 #include "dialog/ScriptedHost.h"
+#include "support/RecordingSink.h"
+#include "support/TempFolder.h"
+#include "timing/SampleDocument.h"
+#include "timing/TimingCompiler.h"
+#include "timing/TimingFile.h"
 #include "timing/TreeEdits.h"
 #include "timing/editor/TimingTableIds.h"
 #include "timing/editor/TreeMenu.h"
@@ -438,6 +443,52 @@ TEST_F(TimingTableDlgTest, LoadFileCancelledAndSaveAllCancelled) {
     EXPECT_FALSE(dialog.visible());
     EXPECT_EQ(document.configCount, 0u);
     EXPECT_EQ(test::TreeText(dialog, t::Tree), "Timing Table\n  High Speed\n  Full Speed\n");
+}
+
+// A "471R" camera keeps two timing tables in one file: Load File lists them and Select Table
+// compiles the one shown back into the file's set before it shows the other.
+TEST(TimingTableDlgCompositeTest, SelectTableShowsTheOtherTimingTable) {
+    test::TempFolder folder;
+    const auto path = folder.path() / "composite.txt";
+    {
+        TimingTableDocument saved = test::BuildSampleDocument(TimingBackend::Fixed471);
+        DocumentSubEditors editors(saved);
+        test::RecordingSink none;
+        ASSERT_TRUE(CompileTimingTable(saved, editors, none));
+        saved.config(1).outputWidth = 800;
+        saved.composite.count = 2;
+        saved.composite.current = 1;
+        RomVersion rom;
+        rom.bytes = {'4', '7', '1', 'R', '0', 0x01, 0x00, 0x01};
+        ASSERT_TRUE(SaveAllTimingTables(path, rom, saved, editors, none));
+    }
+    CameraProfile profile;
+    profile.romVersion = {'4', '7', '1', 'R', '0', 0x01, 0x00, 0x01};
+    ScriptedHost host;
+    SimulatedCamera camera{profile, BlankImages(profile)};
+    TimingTableDocument document{TimingBackend::Fixed471};
+    DocumentEditorWindows windows{document};
+    CTimingTableDlg dialog{host, document, camera, windows};
+    host.createWindow(dialog);
+    dialog.show(true);
+
+    host.queueAnswer({AnswerKind::File, path.string()});
+    dialog.userClick(t::LoadFile);
+    ASSERT_EQ(host.takeMessage()->text, "Load File OK !!");
+    EXPECT_EQ(dialog.items(t::SelectTable), (std::vector<std::string>{"Table: 1", "Table: 2"}));
+    EXPECT_EQ(dialog.selection(t::SelectTable), 0);
+    const std::string first = test::TreeText(dialog, t::Tree);
+    EXPECT_EQ(first, test::ExpectedTreeText(document));
+
+    dialog.userSelect(t::SelectTable, 1);
+    ASSERT_EQ(host.takeMessage()->text, "Load File OK !!");
+    EXPECT_EQ(document.composite.current, 1u);
+    EXPECT_EQ(document.config(1).outputWidth, 800);
+    EXPECT_EQ(test::TreeText(dialog, t::Tree), test::ExpectedTreeText(document));
+    EXPECT_NE(test::TreeText(dialog, t::Tree), first);
+    dialog.userSelect(t::SelectTable, 0);
+    ASSERT_EQ(host.takeMessage()->text, "Load File OK !!");
+    EXPECT_EQ(test::TreeText(dialog, t::Tree), first);
 }
 
 } // namespace
