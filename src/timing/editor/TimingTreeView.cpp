@@ -92,9 +92,10 @@ void TimingTreeView::refresh(const TimingTableDocument& document) {
         index(root);
 }
 
-// Matches the wanted children with those shown by their keys, in order: a shown child that
-// matches keeps its item (its label changed if needed), the shown children skipped on the way
-// are removed, and a wanted child without a match is inserted after the previous one.
+// Matches the wanted children with those shown, in order: by place while both sides have as
+// many left, else by key. A shown child that matches keeps its item (its label changed if
+// needed), the shown children skipped on the way are removed, and a wanted child without a match
+// is inserted after the previous one.
 std::vector<TimingTreeNode> TimingTreeView::reconcile(TreeItemId parent,
                                                       std::vector<TimingTreeNode>& shown,
                                                       std::vector<TimingTreeNode>& wanted) {
@@ -102,9 +103,13 @@ std::vector<TimingTreeNode> TimingTreeView::reconcile(TreeItemId parent,
     result.reserve(wanted.size());
     std::size_t next = 0;
     TreeItemId previous = kTreeFirst;
-    for (TimingTreeNode& want : wanted) {
+    for (std::size_t w = 0; w < wanted.size(); ++w) {
+        TimingTreeNode& want = wanted[w];
         std::size_t match = next;
-        while (match < shown.size() && shown[match].key != want.key)
+        // As many left on both sides: the same children, some of them changed (a new size, a
+        // new order); otherwise look ahead for the key.
+        const bool sameCount = shown.size() - std::min(next, shown.size()) == wanted.size() - w;
+        while (!sameCount && match < shown.size() && shown[match].key != want.key)
             ++match;
         TimingTreeNode node;
         if (match < shown.size()) {
@@ -115,7 +120,10 @@ std::vector<TimingTreeNode> TimingTreeView::reconcile(TreeItemId parent,
             if (node.label != want.label)
                 dialog_.setTreeItemText(tree_, node.item, want.label);
         } else {
-            node.item = dialog_.insertTreeItem(tree_, parent, want.label, previous);
+            // Past the last child shown, a new child goes last: the cheap place for a whole
+            // new branch.
+            const TreeItemId after = next < shown.size() ? previous : kTreeLast;
+            node.item = dialog_.insertTreeItem(tree_, parent, want.label, after);
         }
         node.place = want.place;
         node.key = std::move(want.key);
