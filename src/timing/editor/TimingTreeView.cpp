@@ -11,35 +11,37 @@ using Level = TreePlace::Level;
 constexpr std::array<const char*, kFormatsPerSpeed> kTypeNames{"YUY2", "MJPG", "RAW"};
 constexpr std::array<const char*, kSpeedCount> kSpeedNames{"High Speed", "Full Speed"};
 
-std::string SizeText(const ConfigRecord& record) {
+std::string SizeText(std::uint64_t width, std::uint64_t height) {
     std::array<char, 32> text{};
-    std::snprintf(text.data(), text.size(), "%d x %d", record.outputWidth, record.outputHeight);
+    std::snprintf(text.data(), text.size(), "%u x %u", static_cast<unsigned>(width),
+                  static_cast<unsigned>(height));
     return text.data();
 }
 
-const ConfigRecord& ConfigOrEmpty(const TimingTableDocument& document, std::size_t number) {
-    static const ConfigRecord none{};
-    return number >= 1 && number <= kConfigCapacity ? document.config(number) : none;
+std::uint32_t SizeOf(const TimingTableDocument& document, std::size_t number) {
+    if (number < 1 || number > kConfigCapacity)
+        return 0;
+    const ConfigRecord& record = document.config(number);
+    return static_cast<std::uint32_t>(record.outputWidth) << 16 | record.outputHeight;
 }
 
-TimingTreeNode Node(TreePlace place, std::string key, std::string label) {
-    return TimingTreeNode{kNoTreeItem, place, std::move(key), std::move(label), {}};
+TimingTreeNode Node(TreePlace place, std::uint32_t key, std::uint64_t shows) {
+    return TimingTreeNode{kNoTreeItem, place, key, shows, {}, {}};
 }
 
 TimingTreeNode VideoBranch(const TimingTableDocument& document, Speed speed, std::size_t p) {
-    TimingTreeNode video = Node({Level::Video, speed, p}, "Video", "Video");
+    TimingTreeNode video = Node({Level::Video, speed, p}, 0, 0);
     const FormatBlock& block = document.format(speed, p);
+    video.children.reserve(block.videoCount);
     for (std::size_t r = 1; r <= block.videoCount; ++r) {
         const auto rates = document.frameRates(speed, p, r);
-        const ConfigRecord& first =
-            ConfigOrEmpty(document, rates.empty() ? 0 : rates.front().config);
-        std::string size = SizeText(first);
+        const std::uint32_t size = SizeOf(document, rates.empty() ? 0 : rates.front().config);
         TimingTreeNode resolution = Node({Level::Resolution, speed, p, r}, size, size);
         resolution.children.reserve(rates.size());
         for (std::size_t k = 0; k < rates.size(); ++k) {
-            resolution.children.push_back(Node({Level::FrameRate, speed, p, r, k + 1},
-                                               std::to_string(rates[k].interval),
-                                               FrameRateCaption(rates[k])));
+            resolution.children.push_back(
+                Node({Level::FrameRate, speed, p, r, k + 1}, rates[k].interval,
+                     static_cast<std::uint64_t>(rates[k].interval) << 8 | rates[k].config));
         }
         video.children.push_back(std::move(resolution));
     }
@@ -47,13 +49,14 @@ TimingTreeNode VideoBranch(const TimingTableDocument& document, Speed speed, std
 }
 
 TimingTreeNode StillBranch(const TimingTableDocument& document, Speed speed, std::size_t p) {
-    TimingTreeNode still = Node({Level::Still, speed, p}, "Still", "Still");
+    TimingTreeNode still = Node({Level::Still, speed, p}, 1, 0);
     const FormatBlock& block = document.format(speed, p);
+    still.children.reserve(block.stillCount);
     for (std::size_t k = 1; k <= block.stillCount; ++k) {
         const std::uint8_t number = block.stillConfig[k - 1];
-        const std::string size = SizeText(ConfigOrEmpty(document, number));
+        const std::uint32_t size = SizeOf(document, number);
         still.children.push_back(Node({Level::StillItem, speed, p, k}, size,
-                                      size + " (" + std::to_string(number) + ")"));
+                                      static_cast<std::uint64_t>(size) << 8 | number));
     }
     return still;
 }
@@ -61,18 +64,18 @@ TimingTreeNode StillBranch(const TimingTableDocument& document, Speed speed, std
 } // namespace
 
 TimingTreeNode BuildTimingTree(const TimingTableDocument& document) {
-    TimingTreeNode root = Node({}, "Timing Table", "Timing Table");
+    TimingTreeNode root = Node({}, 0, 0);
     for (Speed speed : {Speed::High, Speed::Full}) {
-        const auto s = static_cast<std::size_t>(speed);
-        TimingTreeNode speedNode = Node({Level::Speed, speed}, kSpeedNames[s], kSpeedNames[s]);
+        const auto s = static_cast<std::uint32_t>(speed);
+        TimingTreeNode speedNode = Node({Level::Speed, speed}, s, s);
         const std::size_t formats =
             std::min<std::size_t>(document.speed(speed).formatCount, kFormatsPerSpeed);
         for (std::size_t p = 1; p <= formats; ++p) {
             const auto type = FormatTypeAt(document, speed, p);
             if (!type)
                 continue;
-            const char* name = kTypeNames[static_cast<std::size_t>(*type)];
-            TimingTreeNode format = Node({Level::Format, speed, p}, name, name);
+            const auto t = static_cast<std::uint32_t>(*type);
+            TimingTreeNode format = Node({Level::Format, speed, p}, t, t);
             format.children.push_back(VideoBranch(document, speed, p));
             if (document.format(speed, p).stillCount > 0)
                 format.children.push_back(StillBranch(document, speed, p));
@@ -81,6 +84,31 @@ TimingTreeNode BuildTimingTree(const TimingTableDocument& document) {
         root.children.push_back(std::move(speedNode));
     }
     return root;
+}
+
+std::string TimingTreeLabel(const TimingTreeNode& node) {
+    const std::uint64_t shows = node.shows;
+    switch (node.place.level) {
+    case Level::Root:
+        return "Timing Table";
+    case Level::Speed:
+        return kSpeedNames.at(shows);
+    case Level::Format:
+        return kTypeNames.at(shows);
+    case Level::Video:
+        return "Video";
+    case Level::Still:
+        return "Still";
+    case Level::Resolution:
+        return SizeText(shows >> 16, shows & 0xFFFF);
+    case Level::FrameRate:
+        return FrameRateCaption(
+            {static_cast<std::uint16_t>(shows >> 8), static_cast<std::uint8_t>(shows & 0xFF)});
+    case Level::StillItem:
+        return SizeText(shows >> 24, (shows >> 8) & 0xFFFF) + " (" + std::to_string(shows & 0xFF) +
+               ")";
+    }
+    return {};
 }
 
 void TimingTreeView::refresh(const TimingTableDocument& document) {
@@ -117,17 +145,22 @@ std::vector<TimingTreeNode> TimingTreeView::reconcile(TreeItemId parent,
                 dialog_.removeTreeItem(tree_, shown[k].item);
             node = std::move(shown[match]);
             next = match + 1;
-            if (node.label != want.label)
-                dialog_.setTreeItemText(tree_, node.item, want.label);
+            if (node.shows != want.shows || node.place.level != want.place.level) {
+                std::string label = TimingTreeLabel(want);
+                if (label != node.label)
+                    dialog_.setTreeItemText(tree_, node.item, label);
+                node.label = std::move(label);
+            }
         } else {
             // Past the last child shown, a new child goes last: the cheap place for a whole
             // new branch.
             const TreeItemId after = next < shown.size() ? previous : kTreeLast;
-            node.item = dialog_.insertTreeItem(tree_, parent, want.label, after);
+            node.label = TimingTreeLabel(want);
+            node.item = dialog_.insertTreeItem(tree_, parent, node.label, after);
         }
         node.place = want.place;
-        node.key = std::move(want.key);
-        node.label = std::move(want.label);
+        node.key = want.key;
+        node.shows = want.shows;
         node.children = reconcile(node.item, node.children, want.children);
         previous = node.item;
         result.push_back(std::move(node));

@@ -4,6 +4,7 @@
 #include "timing/TimingTableDocument.h"
 #include "timing/TreeEdits.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,18 +12,22 @@
 namespace tindrel {
 
 // One item of the timing table tree: where it stands in the document, what tells it apart from
-// its siblings whatever the config numbers, and its label.
+// its siblings whatever the config numbers (a size, an interval), and what its label shows (a
+// size, an interval, a config number). Labels are made only for items that are new or changed.
 struct TimingTreeNode {
     TreeItemId item = kNoTreeItem;
     TreePlace place{};
-    std::string key{};
+    std::uint32_t key = 0;
+    std::uint64_t shows = 0;
     std::string label{};
     std::vector<TimingTreeNode> children{};
 };
 
 // The tree of a document: "Timing Table", the speeds, formats, Video and Still, resolutions,
-// frame rates and stills with their labels.
+// frame rates and stills, without their labels.
 TimingTreeNode BuildTimingTree(const TimingTableDocument& document);
+// The label of an item: "High Speed", "YUY2", "%d x %d", "%.1f fps (%d)", "%d x %d (%d)" ...
+std::string TimingTreeLabel(const TimingTreeNode& node);
 
 // Keeps a dialog's tree control showing a document. A refresh compares the document's tree with
 // the one shown and changes only the items that differ: items keep their ids, so the host keeps

@@ -10,7 +10,7 @@ namespace tindrel::test {
 namespace {
 
 void Describe(const TimingTreeNode& node, int depth, std::string& text) {
-    text += std::string(static_cast<std::size_t>(depth) * 2, ' ') + node.label + "\n";
+    text += std::string(static_cast<std::size_t>(depth) * 2, ' ') + TimingTreeLabel(node) + "\n";
     for (const TimingTreeNode& child : node.children)
         Describe(child, depth + 1, text);
 }
