@@ -44,7 +44,6 @@ private:
 
 QWidget* AddScrollingSurface(QDialog& window, QSize size) {
     auto* area = new QScrollArea(&window);
-    area->setObjectName(QStringLiteral("scroll-area"));
     area->setFrameShape(QFrame::NoFrame);
     auto* surface = new QWidget;
     surface->setFixedSize(size);
@@ -59,10 +58,6 @@ QWidget* AddScrollingSurface(QDialog& window, QSize size) {
     window.setMaximumSize(size);
     window.resize(size);
     return surface;
-}
-
-QScrollArea* ScrollAreaOf(QDialog& window) {
-    return window.findChild<QScrollArea*>(QStringLiteral("scroll-area"));
 }
 
 } // namespace tindrel

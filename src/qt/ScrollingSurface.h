@@ -3,7 +3,6 @@
 #include <QSize>
 
 class QDialog;
-class QScrollArea;
 class QWidget;
 
 namespace tindrel {
@@ -12,8 +11,5 @@ namespace tindrel {
 // size inside a scroll area that fills the window. Arrow clicks move 60 pixels, page clicks one
 // visible page, and a wheel notch (wheel lines x notches / 3) steps of 60 pixels, at least one.
 QWidget* AddScrollingSurface(QDialog& window, QSize size);
-
-// The scroll area of such a window, or null.
-QScrollArea* ScrollAreaOf(QDialog& window);
 
 } // namespace tindrel

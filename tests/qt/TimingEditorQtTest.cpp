@@ -1,6 +1,5 @@
 #include "device/sim/SimulatedCamera.h"
 #include "qt/QtHost.h"
-#include "qt/ScrollingSurface.h"
 #include "timing/editor/TimingTableIds.h"
 #include "ui/TindrelApp.h"
 
@@ -91,7 +90,7 @@ TEST(TimingEditorQtTest, TimingEditorOptionShowsTheEditorOverTheMainWindow) {
 
         // Made smaller than its template, the window scrolls: a wheel notch is one step of 60
         // pixels (three wheel lines).
-        QScrollArea* area = ScrollAreaOf(*window);
+        auto* area = window->findChild<QScrollArea*>();
         ASSERT_NE(area, nullptr);
         const QSize full = window->size();
         window->resize(full / 2);

@@ -114,37 +114,32 @@ std::string TimingTreeLabel(const TimingTreeNode& node) {
 void TimingTreeView::refresh(const TimingTableDocument& document) {
     std::vector<TimingTreeNode> wanted;
     wanted.push_back(BuildTimingTree(document));
-    roots_ = reconcile(kNoTreeItem, roots_, wanted);
+    reconcile(kNoTreeItem, roots_, wanted);
     std::fill(nodes_.begin(), nodes_.end(), nullptr);
     for (const TimingTreeNode& root : roots_)
         index(root);
 }
 
-// Matches the wanted children with those shown, in order: by place while both sides have as
-// many left, else by key. A shown child that matches keeps its item (its label changed if
-// needed), the shown children skipped on the way are removed, and a wanted child without a match
-// is inserted after the previous one.
-std::vector<TimingTreeNode> TimingTreeView::reconcile(TreeItemId parent,
-                                                      std::vector<TimingTreeNode>& shown,
-                                                      std::vector<TimingTreeNode>& wanted) {
-    std::vector<TimingTreeNode> result;
-    result.reserve(wanted.size());
-    std::size_t next = 0;
+// Brings the children shown in line with the wanted ones, in place. They are matched in order:
+// by place while both sides have as many left, else by key. A shown child that matches keeps
+// its item (its label changed if needed), the shown children skipped on the way are removed,
+// and a wanted child without a match is inserted after the previous one.
+void TimingTreeView::reconcile(TreeItemId parent, std::vector<TimingTreeNode>& shown,
+                               std::vector<TimingTreeNode>& wanted) {
     TreeItemId previous = kTreeFirst;
-    for (std::size_t w = 0; w < wanted.size(); ++w) {
+    std::size_t at = 0;
+    for (std::size_t w = 0; w < wanted.size(); ++w, ++at) {
         TimingTreeNode& want = wanted[w];
-        std::size_t match = next;
-        // As many left on both sides: the same children, some of them changed (a new size, a
-        // new order); otherwise look ahead for the key.
-        const bool sameCount = shown.size() - std::min(next, shown.size()) == wanted.size() - w;
+        std::size_t match = at;
+        const bool sameCount = shown.size() - std::min(at, shown.size()) == wanted.size() - w;
         while (!sameCount && match < shown.size() && shown[match].key != want.key)
             ++match;
-        TimingTreeNode node;
         if (match < shown.size()) {
-            for (std::size_t k = next; k < match; ++k)
+            for (std::size_t k = at; k < match; ++k)
                 dialog_.removeTreeItem(tree_, shown[k].item);
-            node = std::move(shown[match]);
-            next = match + 1;
+            shown.erase(shown.begin() + static_cast<std::ptrdiff_t>(at),
+                        shown.begin() + static_cast<std::ptrdiff_t>(match));
+            TimingTreeNode& node = shown[at];
             if (node.shows != want.shows || node.place.level != want.place.level) {
                 std::string label = TimingTreeLabel(want);
                 if (label != node.label)
@@ -154,20 +149,23 @@ std::vector<TimingTreeNode> TimingTreeView::reconcile(TreeItemId parent,
         } else {
             // Past the last child shown, a new child goes last: the cheap place for a whole
             // new branch.
-            const TreeItemId after = next < shown.size() ? previous : kTreeLast;
-            node.label = TimingTreeLabel(want);
-            node.item = dialog_.insertTreeItem(tree_, parent, node.label, after);
+            const TreeItemId after = at < shown.size() ? previous : kTreeLast;
+            TimingTreeNode made;
+            made.label = TimingTreeLabel(want);
+            made.item = dialog_.insertTreeItem(tree_, parent, made.label, after);
+            shown.insert(shown.begin() + static_cast<std::ptrdiff_t>(at), std::move(made));
         }
+        TimingTreeNode& node = shown[at];
         node.place = want.place;
         node.key = want.key;
         node.shows = want.shows;
-        node.children = reconcile(node.item, node.children, want.children);
+        reconcile(node.item, node.children, want.children);
         previous = node.item;
-        result.push_back(std::move(node));
     }
-    for (std::size_t k = next; k < shown.size(); ++k)
+    for (std::size_t k = at; k < shown.size(); ++k)
         dialog_.removeTreeItem(tree_, shown[k].item);
-    return result;
+    shown.erase(shown.begin() + static_cast<std::ptrdiff_t>(std::min(at, shown.size())),
+                shown.end());
 }
 
 void TimingTreeView::index(const TimingTreeNode& node) {

@@ -43,8 +43,8 @@ public:
     TreeItemId itemAt(const TreePlace& place) const;
 
 private:
-    std::vector<TimingTreeNode> reconcile(TreeItemId parent, std::vector<TimingTreeNode>& shown,
-                                          std::vector<TimingTreeNode>& wanted);
+    void reconcile(TreeItemId parent, std::vector<TimingTreeNode>& shown,
+                   std::vector<TimingTreeNode>& wanted);
     void index(const TimingTreeNode& node);
 
     Dialog& dialog_;
