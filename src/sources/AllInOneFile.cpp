@@ -127,7 +127,8 @@ AioSplit SplitAllInOne(BurnImage& image, ParameterState& state, const RomVersion
 SourcePick PickAllInOneFile(TindrelLib& lib, MessageSink& sink, const FilePicker& pick,
                             BurnImage& image, ParameterState& state) {
     DeviceConnection connection(lib, sink, InitFailureText::Capitalised);
-    const OpenStatus status = connection.open();
+    // The ROM version is read once the file is in: its failure then ends the pick as it stands.
+    const OpenStatus status = connection.open(false);
     if (status == OpenStatus::NoDevice || status == OpenStatus::UnknownBackend)
         return {};
     if (status != OpenStatus::Open)
@@ -143,9 +144,14 @@ SourcePick PickAllInOneFile(TindrelLib& lib, MessageSink& sink, const FilePicker
 
     SourcePick result;
     result.editText = name;
-    if (IsCompactBackend(connection.backend()) && !connection.probeMemory())
+    RomVersion version;
+    if (!lib.GetRomVersion(version.bytes)) {
+        sink.message(connection_text::RomVersionFailed);
         return result;
-    switch (SplitAllInOne(image, state, connection.romVersion(), connection.memoryKind())) {
+    }
+    if (IsCompactBackend(version) && !connection.probeMemory())
+        return result;
+    switch (SplitAllInOne(image, state, version, connection.memoryKind())) {
     case AioSplit::NoMemory:
         sink.message(connection_text::NoMemory);
         return result;
