@@ -86,6 +86,7 @@ void CTindrelDlg::bindHandlers() {
     onCommand(m::ModifyInf,
               [this] { sink_.message(ModifyInfSetting(workingDir_, text(m::Vid), text(m::Pid))); });
     bindSourceHandlers();
+    bindSensorSourceHandlers();
     bindServiceHandlers();
     for (ControlId low = 0; low < 0x10; ++low)
         onCommand(m::SysCommandAbout + low, [this] { showAbout(); });

@@ -5,6 +5,8 @@
 #include "dialog/DialogMessageSink.h"
 #include "model/TindrelModel.h"
 #include "params/SourcePick.h"
+#include "sources/DescriptorFile.h"
+#include "sources/SensorTableFile.h"
 #include "tools/Checksum.h"
 #include "tools/ChipErase.h"
 #include "tools/FlashFile.h"
@@ -57,6 +59,9 @@ private:
     void bindHandlers();
     void bindServiceHandlers();
     void bindSourceHandlers();
+    void bindSensorSourceHandlers();
+    void showSensorPick(const SensorPick& pick);
+    void showDescriptorPick(const DescriptorPick& pick);
     FilePicker openFilePicker(const char* filter, const char* defaultPattern,
                               std::function<void()> beforeDialog = {});
     void applySourcePick(const SourcePick& pick, const SourceGroup& group);
