@@ -55,8 +55,7 @@ bool loadTimingDocument(const std::filesystem::path& path, BackendClass backend,
         return false;
     }
     auto set = readTimingSet(std::string(file->bytes.begin(), file->bytes.end()), backend, sink);
-    if (!set || set->current >= std::min(set->count, kCompositeCapacity) ||
-        !ReadTimingTableText(set->texts[set->current], DecodeMode::Editor, document, sink))
+    if (!set || !ReadTimingTableText(set->texts[set->current], DecodeMode::Editor, document, sink))
         return false;
     document.composite = std::move(*set);
     return true;

@@ -88,19 +88,6 @@ bool isText(const std::string& path) {
     return extension == ".txt";
 }
 
-TimingBackend timingBackendOf(BackendClass backend) {
-    switch (backend) {
-    case BackendClass::Fixed694:
-        return TimingBackend::Fixed694;
-    case BackendClass::Fixed583:
-        return TimingBackend::Fixed583;
-    case BackendClass::Fixed471:
-        return TimingBackend::Fixed471;
-    default:
-        return TimingBackend::None;
-    }
-}
-
 // The bytes a burn stores: the directory's own length on the compact backends, the backend's
 // whole sensor area otherwise.
 std::size_t storedLength(const Options& options, const PreparedSensorTable& table) {
@@ -133,7 +120,7 @@ int compile(const Options& options, std::ostream& out, std::ostream& err) {
         err << "cannot read " << options.file << '\n';
         return 1;
     }
-    auto document = std::make_unique<TimingTableDocument>(timingBackendOf(options.backend));
+    auto document = std::make_unique<TimingTableDocument>(TimingBackendOf(options.backend));
     PrintingSink sink(err);
     const auto table = PrepareSensorTable(file->bytes, text,
                                           std::filesystem::path(options.file).filename().string(),
