@@ -191,6 +191,33 @@ TEST_F(SensorTableFileTest, MissingFileIsReported) {
     EXPECT_FALSE(image->SensorTableFromFile);
 }
 
+// A chip without the new sensor table keeps the plain tables, the second and third moved.
+TEST_F(SensorTableFileTest, ChipWithoutTheNewSensorTableGetsThePlainTables) {
+    profile.romVersion = kFixed2048;
+    profile.newSensorTable = false;
+    chooseText("0x01 0xff 0xff 0xff 0xff\r\n0x02 0x02 0xff 0xff 0xff 0xff\r\n"
+               "0x03 0xff 0xff 0xff 0xff\r\n");
+    ASSERT_TRUE(load());
+    const auto sensor = section(SectionId::Sensor);
+    EXPECT_EQ(sensor[0], 0x01);
+    EXPECT_TRUE(FilledWith(sensor.subspan(1, 0xC00 - 1), 0xFF));
+    EXPECT_EQ(sensor[0xC00], 0x02);
+    EXPECT_EQ(sensor[0xC01], 0x02);
+    EXPECT_EQ(sensor[0xE00], 0x03);
+    EXPECT_TRUE(image->SensorTableFromFile);
+}
+
+TEST_F(SensorTableFileTest, CompactProbeFailureIsReportedBeforeAnyRead) {
+    profile.romVersion = kCompactAe;
+    profile.faults.push_back({FaultKind::Probe, 0});
+    chooseText(tableText(1));
+    EXPECT_FALSE(load());
+    EXPECT_EQ(sink.messages, Texts{"ProbeMem Failed!"});
+    EXPECT_TRUE(callsNamed("ReqToDriver").empty());
+    EXPECT_TRUE(callsNamed("SetWriteProtect").empty());
+    EXPECT_FALSE(image->SensorTableFromFile);
+}
+
 // On a compact camera with a 0x40-byte parameter base part on serial flash, parameters and table
 // in directory form share the first 4 KiB: a table of 0xFC0 bytes in that form fits, one byte
 // more does not.
