@@ -293,13 +293,21 @@ void ScriptedHost::waitIdle() {
 void ScriptedHost::controlChanged(Dialog& dialog, ControlId id, Change change) {
     if (change == Change::Pages) {
         // The pages of a tab sheet are watched like their window.
-        for (Dialog* page : dialog.state(id).pages) {
+        std::vector<Dialog*> added;
+        {
             std::lock_guard lock(mutex_);
-            if (page != nullptr && std::find(pages_.begin(), pages_.end(), page) == pages_.end()) {
-                pages_.push_back(page);
-                page->setObserver(this);
+            for (Dialog* page : dialog.state(id).pages) {
+                if (page != nullptr &&
+                    std::find(pages_.begin(), pages_.end(), page) == pages_.end()) {
+                    pages_.push_back(page);
+                    added.push_back(page);
+                }
             }
         }
+        // Outside the host's lock: a page takes its own lock, and a dialog ending takes the
+        // host's lock while holding its own.
+        for (Dialog* page : added)
+            page->setObserver(this);
     }
     if (change == Change::Text && verbose_ != nullptr) {
         print("caption " + Quote(dialog.title()) + " " + std::to_string(id) + " " +

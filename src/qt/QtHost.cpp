@@ -9,7 +9,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QThread>
+#include <future>
 #include <map>
+#include <memory>
 
 namespace tindrel {
 
@@ -73,10 +75,22 @@ template <typename Result> Result QtHost::onWindowThread(const std::function<Res
     if (QThread::currentThread() == thread()) {
         return task();
     }
-    Result result{};
+    // The worker waits on a future rather than on a blocking queued call, so that the hand-over
+    // is a synchronisation the thread sanitizer can see.
+    // The promise is shared so that it outlives the worker's return from get().
+    auto answer = std::make_shared<std::promise<Result>>();
+    std::future<Result> result = answer->get_future();
     QMetaObject::invokeMethod(
-        this, [&] { result = task(); }, Qt::BlockingQueuedConnection);
-    return result;
+        this,
+        [answer, &task] {
+            try {
+                answer->set_value(task());
+            } catch (...) {
+                answer->set_exception(std::current_exception());
+            }
+        },
+        Qt::QueuedConnection);
+    return result.get();
 }
 
 DialogWindow* QtHost::windowOf(const Dialog& dialog) const {

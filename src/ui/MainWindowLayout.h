@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Version.h"
+
 #include "dialog/DialogTemplate.h"
 
 #include <array>
@@ -15,7 +17,7 @@ const DialogTemplate& AboutLayout();
 inline constexpr std::array<ControlId, 7> kSaveConnectorBars{1122, 1123, 1124, 1125,
                                                              6000, 6001, 6005};
 
-inline constexpr const char* kVersionText = "UVC_Tindrel_v1.3.4.0.1";
-inline constexpr const char* kReleaseVersionText = "UVC_Tindrel_v1.3.4.0.1(Release)";
+inline constexpr const char* kVersionText = "UVC_Tindrel_v" TINDREL_VERSION;
+inline constexpr const char* kReleaseVersionText = "UVC_Tindrel_v" TINDREL_VERSION "(Release)";
 
 } // namespace tindrel

@@ -1,6 +1,6 @@
 #include "device/DeviceConnection.h"
 
-#include "device/MockTindrelLib.h"
+#include "support/CallRecord.h"
 #include "support/RecordingSink.h"
 
 #include <gtest/gtest.h>
@@ -8,20 +8,25 @@
 namespace tindrel {
 namespace {
 
-using ::testing::_;
-using ::testing::DoAll;
-using ::testing::Return;
-using ::testing::SetArgReferee;
+using test::Calls;
+using test::kClose;
+using test::kOpen;
+using test::kProbe;
+using test::kRomVersion;
 
 const RomVersionBytes kCompactRom{'6', '9', '4', 'R', '0', 2, 0, 0};
 
-class DeviceConnectionTest : public ::testing::Test {
-protected:
-    ::testing::StrictMock<test::MockTindrelLib> lib;
-    test::RecordingSink sink;
-};
+SimulatedCamera cameraWith(int openResult, std::vector<Fault> faults = {},
+                           MemoryKind memory = MemoryKind::SerialFlash) {
+    CameraProfile profile;
+    profile.romVersion = kCompactRom;
+    profile.openResult = openResult;
+    profile.memory = memory;
+    profile.faults = std::move(faults);
+    return SimulatedCamera(profile, BlankImages(profile));
+}
 
-TEST_F(DeviceConnectionTest, OpenFailuresShowTheirMessageAndNeedNoClose) {
+TEST(DeviceConnectionTest, OpenFailuresShowTheirMessageAndNeedNoClose) {
     struct Case {
         int result;
         InitFailureText wording;
@@ -35,33 +40,30 @@ TEST_F(DeviceConnectionTest, OpenFailuresShowTheirMessageAndNeedNoClose) {
         {-7, InitFailureText::Capitalised, OpenStatus::CameraInitFailed, "Camera Init Failed!"},
     };
     for (const auto& c : cases) {
-        test::RecordingSink caseSink;
-        EXPECT_CALL(lib, Initialize_DriverInterface()).WillOnce(Return(c.result));
-        DeviceConnection connection(lib, caseSink, c.wording);
-        EXPECT_EQ(connection.open(), c.status);
-        EXPECT_FALSE(connection.isOpen());
-        EXPECT_EQ(caseSink.messages, std::vector<std::string>{c.text});
+        auto lib = cameraWith(c.result);
+        test::RecordingSink sink;
+        {
+            DeviceConnection connection(lib, sink, c.wording);
+            EXPECT_EQ(connection.open(), c.status);
+            EXPECT_FALSE(connection.isOpen());
+            EXPECT_EQ(sink.messages, std::vector<std::string>{c.text});
+        }
+        EXPECT_EQ(lib.calls(), Calls{kOpen});
     }
 }
 
-TEST_F(DeviceConnectionTest, RomVersionFailureClosesTheConnection) {
-    EXPECT_CALL(lib, Initialize_DriverInterface()).WillOnce(Return(2));
-    EXPECT_CALL(lib, GetRomVersion(_)).WillOnce(Return(false));
-    EXPECT_CALL(lib, UnInitialize_DriverInterface()).WillOnce(Return(true));
+TEST(DeviceConnectionTest, RomVersionFailureClosesTheConnection) {
+    auto lib = cameraWith(2, {{FaultKind::RomVersion, 0}});
+    test::RecordingSink sink;
     DeviceConnection connection(lib, sink, InitFailureText::Lower);
     EXPECT_EQ(connection.open(), OpenStatus::RomVersionFailed);
     EXPECT_EQ(sink.messages, std::vector<std::string>{"GetRomVersion Failed!"});
+    EXPECT_EQ(lib.calls(), (Calls{kOpen, kRomVersion, kClose}));
 }
 
-TEST_F(DeviceConnectionTest, ProbeReportsTheKindAndProbeFailureCloses) {
-    EXPECT_CALL(lib, Initialize_DriverInterface()).Times(2).WillRepeatedly(Return(1));
-    EXPECT_CALL(lib, GetRomVersion(_))
-        .Times(2)
-        .WillRepeatedly(DoAll(SetArgReferee<0>(kCompactRom), Return(true)));
-    EXPECT_CALL(lib, ProbeMem(_))
-        .WillOnce(DoAll(SetArgReferee<0>(std::uint8_t{2}), Return(true)))
-        .WillOnce(Return(false));
-    EXPECT_CALL(lib, UnInitialize_DriverInterface()).Times(2).WillRepeatedly(Return(true));
+TEST(DeviceConnectionTest, ProbeReportsTheKindAndTheDestructorCloses) {
+    auto lib = cameraWith(1, {}, MemoryKind::Eeprom);
+    test::RecordingSink sink;
     {
         DeviceConnection connection(lib, sink, InitFailureText::Lower);
         ASSERT_EQ(connection.open(), OpenStatus::Open);
@@ -70,20 +72,33 @@ TEST_F(DeviceConnectionTest, ProbeReportsTheKindAndProbeFailureCloses) {
         ASSERT_TRUE(connection.probeMemory());
         EXPECT_EQ(connection.memoryKind(), MemoryKind::Eeprom);
         EXPECT_TRUE(connection.isOpen());
-    } // the destructor closes
+        EXPECT_EQ(lib.calls(), (Calls{kOpen, kRomVersion, kProbe}));
+    }
+    EXPECT_EQ(lib.calls().back(), kClose);
+    EXPECT_FALSE(lib.isOpen());
+    EXPECT_TRUE(sink.messages.empty());
+}
+
+TEST(DeviceConnectionTest, ProbeFailureCloses) {
+    auto lib = cameraWith(1, {{FaultKind::Probe, 0}});
+    test::RecordingSink sink;
     DeviceConnection connection(lib, sink, InitFailureText::Lower);
     ASSERT_EQ(connection.open(), OpenStatus::Open);
     EXPECT_FALSE(connection.probeMemory());
     EXPECT_FALSE(connection.isOpen());
     EXPECT_EQ(sink.messages, std::vector<std::string>{"ProbeMem Failed!"});
+    EXPECT_EQ(lib.calls(), (Calls{kOpen, kRomVersion, kProbe, kClose}));
 }
 
-TEST_F(DeviceConnectionTest, OpeningWithoutTheRomVersionReadsNothing) {
-    EXPECT_CALL(lib, Initialize_DriverInterface()).WillOnce(Return(1));
-    EXPECT_CALL(lib, UnInitialize_DriverInterface()).WillOnce(Return(true));
-    DeviceConnection connection(lib, sink, InitFailureText::Lower);
-    EXPECT_EQ(connection.open(false), OpenStatus::Open);
-    EXPECT_TRUE(sink.messages.empty());
+TEST(DeviceConnectionTest, OpeningWithoutTheRomVersionReadsNothing) {
+    auto lib = cameraWith(1);
+    test::RecordingSink sink;
+    {
+        DeviceConnection connection(lib, sink, InitFailureText::Lower);
+        EXPECT_EQ(connection.open(false), OpenStatus::Open);
+        EXPECT_TRUE(sink.messages.empty());
+    }
+    EXPECT_EQ(lib.calls(), (Calls{kOpen, kClose}));
 }
 
 TEST(WindowTitle, ShowsTagAndSignedGeneration) {

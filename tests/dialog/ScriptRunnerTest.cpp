@@ -225,7 +225,7 @@ const ScriptCase kCases[] = {
      "2: the application has already started\n"},
     {"windows", "start\nwindow \"Nowhere\"\n", ScriptStatus::Failed, "2: no window \"Nowhere\"\n"},
     {"file_checks",
-     "sim create cam --rom 694R0,01,20,05 --memory eeprom --eeprom-size 64\n"
+     "sim create cam --rom 694R0,02,00,00 --memory eeprom --eeprom-size 64\n"
      "sim dump cam eeprom --out e.bin\nfile \"e.bin\" size 64\nfile \"e.bin\" ff ff\n"
      "camera cam\neeprom 3e ff ff\neeprom 3f ff ff\n",
      ScriptStatus::Failed, "7: EEPROM holds only 64 bytes\n"},

@@ -1,7 +1,7 @@
 #include "params/ParameterFile.h"
 
+#include "device/sim/SimulatedCamera.h"
 #include "params/CompactBlock.h"
-#include "params/FakeCamera.h"
 #include "params/TestData.h"
 #include "support/RecordingSink.h"
 #include "support/TempFolder.h"
@@ -13,15 +13,18 @@ namespace {
 
 using namespace test;
 
-using ::testing::NiceMock;
-
 class ParameterFileTest : public ::testing::Test {
 protected:
+    // The camera of the profile as it stands.
+    SimulatedCamera& plug() {
+        camera = std::make_unique<SimulatedCamera>(profile, BlankImages(profile));
+        return *camera;
+    }
     SourcePick load(const RomVersionBytes& rom, std::optional<std::filesystem::path> chosen) {
-        camera.rom = rom;
+        profile.romVersion = rom;
         const auto result = LoadParameterFile(
-            camera, sink, [&] { return chosen; }, *image, state);
-        EXPECT_EQ(camera.opens, camera.closes);
+            plug(), sink, [&] { return chosen; }, *image, state);
+        EXPECT_FALSE(camera->isOpen());
         return result;
     }
     std::span<std::uint8_t> block() { return image->section(SectionId::Parameters).bytes(); }
@@ -35,7 +38,8 @@ protected:
         EXPECT_FALSE(state.ParametersLoaded);
     }
 
-    NiceMock<test::FakeCamera> camera;
+    CameraProfile profile;
+    std::unique_ptr<SimulatedCamera> camera;
     test::RecordingSink sink;
     std::unique_ptr<BurnImage> image = BurnImage::Create(sink);
     ParameterState state;
@@ -92,11 +96,11 @@ TEST_F(ParameterFileTest, ConnectionFailuresRevertBeforeTheDialog) {
     };
     for (const auto& c : cases) {
         test::RecordingSink messages;
-        camera.openResult = c.openResult;
+        profile.openResult = c.openResult;
         state.ParametersLoaded = true;
         bool asked = false;
         const auto pick = LoadParameterFile(
-            camera, messages,
+            plug(), messages,
             [&] {
                 asked = true;
                 return std::optional<std::filesystem::path>();
@@ -123,10 +127,10 @@ TEST_F(ParameterFileTest, MarkerIsTestedOnlyForEeprom) {
     };
     for (const auto& c : cases) {
         test::RecordingSink messages;
-        camera.kind = c.kind;
-        camera.rom = c.rom;
+        profile.memory = static_cast<MemoryKind>(c.kind);
+        profile.romVersion = c.rom;
         const auto pick = LoadParameterFile(
-            camera, messages, [&] { return std::optional(file); }, *image, state);
+            plug(), messages, [&] { return std::optional(file); }, *image, state);
         EXPECT_EQ(pick.radio, c.loads ? SourceRadio::File : SourceRadio::Flash);
         EXPECT_EQ(state.ParametersLoaded, c.loads);
         if (c.loads) {
@@ -140,7 +144,7 @@ TEST_F(ParameterFileTest, MarkerIsTestedOnlyForEeprom) {
 }
 
 TEST_F(ParameterFileTest, EepromSizeBoundsTheParameterLength) {
-    camera.kind = 2;
+    profile.memory = MemoryKind::Eeprom;
     struct Case {
         std::array<std::uint8_t, 4> strings;
         std::uint8_t sizeByte;
@@ -156,9 +160,9 @@ TEST_F(ParameterFileTest, EepromSizeBoundsTheParameterLength) {
         test::RecordingSink messages;
         const auto file =
             folder.write("p.dat", test::CompactBase("694", c.strings, c.sizeByte, true));
-        camera.rom = kCompactAe;
+        profile.romVersion = kCompactAe;
         const auto pick = LoadParameterFile(
-            camera, messages, [&] { return std::optional(file); }, *image, state);
+            plug(), messages, [&] { return std::optional(file); }, *image, state);
         EXPECT_EQ(state.ParametersLoaded, c.loads) << int{c.sizeByte};
         if (!c.loads) {
             expectReverted(pick);
@@ -171,10 +175,10 @@ TEST_F(ParameterFileTest, EepromSizeBoundsTheParameterLength) {
 
 TEST_F(ParameterFileTest, ProbeFailureAndUnreadableFileRevert) {
     const auto file = folder.write("p.dat", Pattern(64));
-    camera.probeWorks = false;
+    profile.faults = {{FaultKind::Probe, 0}};
     expectReverted(load(kCompactAe, file));
     EXPECT_TRUE(FilledWith(block(), 0xFF));
-    camera.probeWorks = true;
+    profile.faults.clear();
     expectReverted(load(kFixed471, folder.path() / "missing.dat"));
     EXPECT_EQ(sink.messages,
               (std::vector<std::string>{"ProbeMem Failed!", "Can't open file missing"}));

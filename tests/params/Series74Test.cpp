@@ -1,13 +1,27 @@
 #include "params/Series74.h"
 
-#include "params/FakeCamera.h"
+#include "device/sim/SimulatedCamera.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace tindrel {
 namespace {
 
-using ::testing::NiceMock;
+// An open camera whose chip ROM holds the two family characters at the family address.
+std::unique_ptr<SimulatedCamera> cameraWithRomFamily(const char* family,
+                                                     std::vector<Fault> faults = {}) {
+    CameraProfile profile;
+    profile.faults = std::move(faults);
+    auto images = BlankImages(profile);
+    images.rom[kRomFamilyAddress] = static_cast<std::uint8_t>(family[0]);
+    images.rom[kRomFamilyAddress + 1] = static_cast<std::uint8_t>(family[1]);
+    auto camera = std::make_unique<SimulatedCamera>(profile, std::move(images));
+    camera->Initialize_DriverInterface();
+    return camera;
+}
+
+const LibraryCall kRomFamilyRead{"ReqToDriver", {request::ReadRom, 0x9FF8, 8}};
 
 TEST(Series74, DecidedByTheBlockOrByTheChipRom) {
     struct Case {
@@ -24,25 +38,21 @@ TEST(Series74, DecidedByTheBlockOrByTheChipRom) {
         {{0xFF, 0xFF, 0x00}, "75", false, true},
     };
     for (const auto& c : cases) {
-        NiceMock<test::FakeCamera> camera;
-        camera.chipRom[kRomFamilyAddress] = static_cast<std::uint8_t>(c.rom[0]);
-        camera.chipRom[kRomFamilyAddress + 1] = static_cast<std::uint8_t>(c.rom[1]);
+        auto camera = cameraWithRomFamily(c.rom);
         std::vector<std::uint8_t> block(0x40, 0xFF);
         std::copy(c.blockStart.begin(), c.blockStart.end(), block.begin());
-        EXPECT_EQ(IsSeries74(block, camera), c.series74) << c.rom;
-        EXPECT_EQ(!camera.requests.empty(), c.asksRom);
+        EXPECT_EQ(IsSeries74(block, *camera), c.series74) << c.rom;
+        EXPECT_EQ(camera->calls().back() == kRomFamilyRead, c.asksRom) << c.rom;
+        EXPECT_EQ(camera->calls().size(), c.asksRom ? 2u : 1u);
     }
 }
 
 TEST(Series74, FailedRomReadIsAnotherSeries) {
-    NiceMock<test::FakeCamera> camera;
-    camera.chipRom[kRomFamilyAddress] = '7';
-    camera.chipRom[kRomFamilyAddress + 1] = '4';
-    camera.failingRead = 1;
+    auto camera = cameraWithRomFamily("74", {{FaultKind::FailNth, 2}});
     const std::vector<std::uint8_t> block(0x40, 0xFF);
-    EXPECT_FALSE(IsSeries74(block, camera));
-    ASSERT_EQ(camera.requests.size(), 1u);
-    EXPECT_EQ(camera.requests[0], (test::FakeCamera::Request{request::ReadRom, 0x9FF8, 8}));
+    EXPECT_FALSE(IsSeries74(block, *camera));
+    EXPECT_EQ(camera->calls(),
+              (std::vector<LibraryCall>{{"Initialize_DriverInterface", {}}, kRomFamilyRead}));
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "sources/AllInOneFile.h"
 
+#include "device/sim/SimulatedCamera.h"
 #include "params/AioPlacement.h"
 #include "params/CompactBlock.h"
-#include "params/FakeCamera.h"
 #include "params/TestData.h"
 #include "support/RecordingSink.h"
 #include "support/TempFolder.h"
@@ -16,8 +16,6 @@ namespace tindrel {
 namespace {
 
 using namespace test;
-
-using ::testing::NiceMock;
 
 class AllInOneTest : public ::testing::Test {
 protected:
@@ -44,7 +42,6 @@ protected:
         EXPECT_TRUE(FilledWith(section(id).subspan(offset), 0xEE)) << InfoOf(id).name;
     }
 
-    NiceMock<test::FakeCamera> camera;
     test::RecordingSink sink;
     std::unique_ptr<BurnImage> image = BurnImage::Create(sink);
     ParameterState state;
@@ -192,12 +189,15 @@ TEST_F(AllInOneTest, CompactWithoutStorageClearsEverySource) {
 class PickAllInOneTest : public AllInOneTest {
 protected:
     SourcePick pick(const RomVersionBytes& rom, std::optional<std::filesystem::path> chosen) {
-        camera.rom = rom;
+        profile.romVersion = rom;
+        SimulatedCamera camera(profile, BlankImages(profile));
         const auto result = PickAllInOneFile(
             camera, sink, [&] { return chosen; }, *image, state);
-        EXPECT_EQ(camera.opens, camera.closes);
+        EXPECT_FALSE(camera.isOpen());
         return result;
     }
+
+    CameraProfile profile;
 };
 
 TEST_F(PickAllInOneTest, PickedImageBecomesEverySource) {
@@ -228,7 +228,7 @@ TEST_F(PickAllInOneTest, ConnectionFailuresAndCancel) {
     };
     for (const auto& c : cases) {
         sink.messages.clear();
-        camera.openResult = c.openResult;
+        profile.openResult = c.openResult;
         const auto result = pick(kFixed2048, std::nullopt);
         EXPECT_EQ(result.radio, c.radio);
         EXPECT_EQ(result.editText, c.edit);
@@ -240,7 +240,7 @@ TEST_F(PickAllInOneTest, ConnectionFailuresAndCancel) {
 
 TEST_F(PickAllInOneTest, EepromImageTooLargeRevertsToFlash) {
     const auto file = folder.write("e.SRC", compactImage(0x00));
-    camera.kind = 2;
+    profile.memory = MemoryKind::Eeprom;
     state.ParametersLoaded = true;
     const auto result = pick(kCompactAe, file);
     EXPECT_EQ(result.radio, SourceRadio::Flash);
@@ -255,7 +255,7 @@ TEST_F(PickAllInOneTest, EepromImageTooLargeRevertsToFlash) {
 
 TEST_F(PickAllInOneTest, CompactProbeDecidesTheSplit) {
     const auto file = folder.write("c.SRC", compactImage(0x02));
-    camera.kind = 0;
+    profile.memory = MemoryKind::None;
     auto result = pick(kCompactVideo, file);
     EXPECT_EQ(result.radio, SourceRadio::Unchanged);
     EXPECT_EQ(result.editText, "c.SRC");
@@ -263,7 +263,7 @@ TEST_F(PickAllInOneTest, CompactProbeDecidesTheSplit) {
     EXPECT_EQ(state.ParameterSource, 0);
 
     sink.messages.clear();
-    camera.probeWorks = false;
+    profile.faults = {{FaultKind::Probe, 0}};
     result = pick(kCompactVideo, file);
     EXPECT_EQ(result.radio, SourceRadio::Unchanged);
     EXPECT_EQ(sink.messages, std::vector<std::string>{"ProbeMem Failed!"});

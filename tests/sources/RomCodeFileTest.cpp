@@ -1,6 +1,6 @@
 #include "sources/RomCodeFile.h"
 
-#include "params/FakeCamera.h"
+#include "device/sim/SimulatedCamera.h"
 #include "params/TestData.h"
 #include "support/RecordingSink.h"
 #include "support/TempFolder.h"
@@ -12,13 +12,22 @@ namespace {
 
 using namespace test;
 
-using ::testing::NiceMock;
-
 class RomCodeFileTest : public ::testing::Test {
 protected:
     std::span<std::uint8_t> rom() { return image->section(SectionId::RomCode).bytes(); }
+    // The camera of the profile as it stands, not opened.
+    SimulatedCamera& plug() {
+        camera = std::make_unique<SimulatedCamera>(profile, BlankImages(profile));
+        return *camera;
+    }
+    // The same camera opened, as a burn holds it when it loads the code.
+    SimulatedCamera& open() {
+        plug().Initialize_DriverInterface();
+        return *camera;
+    }
 
-    NiceMock<test::FakeCamera> camera;
+    CameraProfile profile;
+    std::unique_ptr<SimulatedCamera> camera;
     test::RecordingSink sink;
     std::unique_ptr<BurnImage> image = BurnImage::Create(sink);
     test::TempFolder folder;
@@ -36,11 +45,12 @@ TEST_F(RomCodeFileTest, CodeBehindTheBypassIsCutToTheBackendMaximum) {
     };
     const Bytes content = Pattern(0x10000);
     const auto file = folder.write("code.bin", content);
-    camera.bypass = 0x100;
+    profile.bypassLength = 0x100;
+    auto& lib = open();
     for (const auto& c : cases) {
         std::fill(rom().begin(), rom().end(), 0xEE);
         image->RomCodeFromFile = false;
-        ASSERT_EQ(LoadRomCodeFile(file, camera, c.backend, *image), RomCodeLoad::Loaded);
+        ASSERT_EQ(LoadRomCodeFile(file, lib, c.backend, *image), RomCodeLoad::Loaded);
         EXPECT_TRUE(image->RomCodeFromFile);
         EXPECT_TRUE(std::equal(rom().begin(), rom().begin() + c.kept, content.begin() + 0x100));
         EXPECT_TRUE(FilledWith(rom().subspan(c.kept), 0xFF)) << BackendName(c.backend);
@@ -48,16 +58,17 @@ TEST_F(RomCodeFileTest, CodeBehindTheBypassIsCutToTheBackendMaximum) {
 }
 
 TEST_F(RomCodeFileTest, BypassLengthBoundaries) {
-    camera.bypass = 0x40;
+    profile.bypassLength = 0x40;
+    auto& lib = open();
     std::fill(rom().begin(), rom().end(), 0xEE);
     const auto tooShort = folder.write("short.bin", Pattern(0x3F));
-    EXPECT_EQ(LoadRomCodeFile(tooShort, camera, BackendClass::Fixed694, *image),
+    EXPECT_EQ(LoadRomCodeFile(tooShort, lib, BackendClass::Fixed694, *image),
               RomCodeLoad::TooShort);
     EXPECT_FALSE(image->RomCodeFromFile);
     EXPECT_TRUE(FilledWith(rom(), 0xEE));
 
     const auto exact = folder.write("exact.bin", Pattern(0x40));
-    EXPECT_EQ(LoadRomCodeFile(exact, camera, BackendClass::Fixed694, *image), RomCodeLoad::Loaded);
+    EXPECT_EQ(LoadRomCodeFile(exact, lib, BackendClass::Fixed694, *image), RomCodeLoad::Loaded);
     EXPECT_TRUE(image->RomCodeFromFile);
     EXPECT_TRUE(FilledWith(rom(), 0xFF));
 }
@@ -65,13 +76,13 @@ TEST_F(RomCodeFileTest, BypassLengthBoundaries) {
 TEST_F(RomCodeFileTest, MissingFileKeepsTheSectionAndFailedBypassIsReported) {
     std::fill(rom().begin(), rom().end(), 0xEE);
     image->RomCodeFromFile = true;
-    EXPECT_EQ(LoadRomCodeFile(folder.path() / "gone.bin", camera, BackendClass::Fixed694, *image),
+    EXPECT_EQ(LoadRomCodeFile(folder.path() / "gone.bin", open(), BackendClass::Fixed694, *image),
               RomCodeLoad::Skipped);
     EXPECT_TRUE(image->RomCodeFromFile);
     EXPECT_TRUE(FilledWith(rom(), 0xEE));
-    camera.bypassWorks = false;
+    profile.faults = {{FaultKind::Bypass, 0}};
     EXPECT_EQ(
-        LoadRomCodeFile(folder.write("c.bin", Pattern(10)), camera, BackendClass::Fixed694, *image),
+        LoadRomCodeFile(folder.write("c.bin", Pattern(10)), open(), BackendClass::Fixed694, *image),
         RomCodeLoad::BypassLengthFailed);
     EXPECT_TRUE(FilledWith(rom(), 0xEE));
 }
@@ -80,8 +91,8 @@ class PickRomCodeFileTest : public RomCodeFileTest {
 protected:
     SourcePick pick(std::optional<std::filesystem::path> chosen) {
         const auto result = PickRomCodeFile(
-            camera, sink, [&] { return chosen; }, *image);
-        EXPECT_EQ(camera.opens, camera.closes);
+            plug(), sink, [&] { return chosen; }, *image);
+        EXPECT_FALSE(camera->isOpen());
         return result;
     }
 };
@@ -95,11 +106,11 @@ TEST_F(PickRomCodeFileTest, CancelForgetsTheCode) {
     EXPECT_TRUE(result.focusFlash);
     EXPECT_FALSE(image->RomCodeFromFile);
     EXPECT_TRUE(FilledWith(rom(), 0xFF));
-    EXPECT_EQ(camera.opens, 0);
+    EXPECT_TRUE(camera->calls().empty());
 }
 
 TEST_F(PickRomCodeFileTest, FileIsCheckedAgainstTheBypassLength) {
-    camera.bypass = 0x20;
+    profile.bypassLength = 0x20;
     struct Case {
         std::size_t size;
         SourceRadio radio;
@@ -139,8 +150,10 @@ TEST_F(PickRomCodeFileTest, ConnectionAndBypassFailuresSelectFlash) {
     };
     for (const auto& c : cases) {
         sink.messages.clear();
-        camera.openResult = c.openResult;
-        camera.bypassWorks = c.bypassWorks;
+        profile.openResult = c.openResult;
+        profile.faults.clear();
+        if (!c.bypassWorks)
+            profile.faults = {{FaultKind::Bypass, 0}};
         const auto result = pick(file);
         EXPECT_EQ(result.radio, SourceRadio::Flash);
         EXPECT_EQ(result.editText, c.keepsPath ? file.string() : std::string());

@@ -78,6 +78,47 @@ TEST_F(TimingToolTest, CompileStopsOnACheck) {
     EXPECT_TRUE(out.str().empty());
 }
 
+TEST_F(TimingToolTest, BackendsGoByNumberOrClassName) {
+    const std::string file = writeSample(TimingBackend::Fixed583);
+    ASSERT_EQ(run({"check", file, "--backend", "2"}), 0);
+    const std::string byNumber = out.str();
+    out.str("");
+    ASSERT_EQ(run({"check", file, "--backend", "fixed583"}), 0);
+    EXPECT_EQ(out.str(), byNumber);
+    EXPECT_EQ(run({"check", file, "--backend", "Fixed9000"}), 2);
+    EXPECT_NE(err.str().find("Fixed9000"), std::string::npos) << err.str();
+}
+
+TEST_F(TimingToolTest, HelpExplainsTheBackendsAndVersionAnswers) {
+    ASSERT_EQ(run({"--help"}), 0);
+    for (const char* command : {"check", "compile", "new", "descriptors"})
+        EXPECT_NE(out.str().find(command), std::string::npos) << command;
+    out.str("");
+    ASSERT_EQ(run({"check", "--help"}), 0);
+    EXPECT_NE(out.str().find("0 or None (no timing table), 1 or Fixed694"), std::string::npos)
+        << out.str();
+    out.str("");
+    ASSERT_EQ(run({"--version"}), 0);
+    EXPECT_TRUE(out.str().starts_with("tindrel-timing 1.")) << out.str();
+}
+
+// A new document reads back without a message, and the example kept in the repository is what
+// the program writes today.
+TEST_F(TimingToolTest, NewWritesTheDefaultDocumentAsTheExampleShowsIt) {
+    const auto written = dir / "new.txt";
+    ASSERT_EQ(run({"new", "--backend", "Fixed694", "-o", written.string()}), 0) << err.str();
+    out.str("");
+    EXPECT_EQ(run({"check", written.string(), "--backend", "1"}), 0) << out.str();
+    const auto read = [](const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    };
+    const std::string text = read(written);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(read(std::filesystem::path(TINDREL_EXAMPLES_DIR) / "fixed694-new.txt"), text)
+        << "regenerate examples/fixed694-new.txt with tindrel-timing new --backend Fixed694";
+}
+
 TEST_F(TimingToolTest, UsageAndUnreadableFiles) {
     const std::vector<std::vector<std::string>> bad = {
         {},
@@ -88,6 +129,9 @@ TEST_F(TimingToolTest, UsageAndUnreadableFiles) {
         {"compile", "x.txt", "--backend", "1", "--mode", "engine"},
         {"compile", "x.txt", "--backend"},
         {"burn", "x.txt", "--backend", "1"},
+        {"check", "x.txt", "--backend", "1", "--bogus"},
+        {"new"},
+        {"descriptors", "x.txt", "--backend", "0", "--params", "p.dat"},
     };
     for (const auto& args : bad)
         EXPECT_EQ(run(args), 2);

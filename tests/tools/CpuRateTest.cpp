@@ -1,6 +1,6 @@
 #include "tools/CpuRate.h"
 
-#include "FakeFlashCamera.h"
+#include "support/CallRecord.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -18,9 +18,12 @@ RomVersion version(const char* tag, std::uint8_t generation) {
 TEST(CpuRateTest, TheForceFlagAlwaysKeeps12MHz) {
     for (const auto& v :
          {version("694R0", 1), version("758R0", 2), version("637R0", 2), version("999R0", 0)}) {
-        test::FakeFlashCamera camera;
+        CameraProfile profile;
+        SimulatedCamera camera(profile, BlankImages(profile));
+        camera.Initialize_DriverInterface();
+        camera.SetFlashType(flash_type::Pmc);
         EXPECT_FALSE(CpuRateSelection(camera, v, true));
-        EXPECT_TRUE(camera.calls.empty());
+        EXPECT_EQ(camera.calls().size(), 2u);
     }
 }
 
@@ -42,10 +45,13 @@ TEST(CpuRateTest, SomeBackendsDecideByTheFlashType) {
         SCOPED_TRACE(std::string(c.version.bytes.begin(), c.version.bytes.begin() + 4) + " " +
                      std::to_string(c.version.bytes[5]));
         for (int flashType : {0, flash_type::Sst, flash_type::Pmc}) {
-            test::FakeFlashCamera camera;
-            camera.flashType = flashType;
+            CameraProfile profile;
+            SimulatedCamera camera(profile, BlankImages(profile));
+            camera.Initialize_DriverInterface();
+            camera.SetFlashType(flashType);
             const bool expected = c.byFlashType ? flashType != flash_type::Sst : c.raised;
             EXPECT_EQ(CpuRateSelection(camera, c.version, false), expected);
+            EXPECT_EQ(test::CountCalls(camera, "GetFlashType"), c.byFlashType ? 1 : 0);
         }
     }
 }

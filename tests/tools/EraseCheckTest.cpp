@@ -1,41 +1,53 @@
 #include "tools/EraseCheck.h"
 
-#include "FakeFlashCamera.h"
+#include "support/CallRecord.h"
 #include "support/RecordingSink.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace tindrel {
 namespace {
 
+using test::Calls;
+using test::kOpen;
 using Strings = std::vector<std::string>;
 
+// The check reads the first 64 KiB in one request, all the flash there is; nothing beyond it is
+// looked at.
 TEST(EraseCheckTest, ReportsTheFirstByteThatIsNotErasedWithinTheFirst64KiB) {
     const struct {
-        std::size_t index;
+        std::optional<std::size_t> index;
         std::uint8_t value;
         Strings messages;
     } cases[] = {
         {0, 0x00, {"Error! Erase Data[0]==0"}},
         {0xFFFF, 0x7E, {"Error! Erase Data[ffff]==7e"}},
         {0xABC, 0xFE, {"Error! Erase Data[abc]==fe"}},
-        {0x10000, 0x00, {}},
+        {std::nullopt, 0x00, {}},
     };
     for (const auto& c : cases) {
-        test::FakeFlashCamera camera;
-        camera.storage.resize(0x20000, 0xFF);
-        camera.storage[c.index] = c.value;
-        camera.storage[0x1FFFF] = 0x00;
+        CameraProfile profile;
+        auto images = BlankImages(profile);
+        if (c.index) {
+            images.flash[*c.index] = c.value;
+            images.flash[0xFFFF] &= 0x7E; // a later byte is not reported
+        }
+        SimulatedCamera camera(profile, std::move(images));
+        camera.Initialize_DriverInterface();
         test::RecordingSink sink;
         EXPECT_EQ(EraseCheck(camera, sink), c.messages.empty());
         EXPECT_EQ(sink.messages, c.messages);
-        EXPECT_EQ(camera.calls, Strings{"ReqToDriver 7 0 10000"});
+        EXPECT_EQ(camera.calls(),
+                  (Calls{kOpen, {"ReqToDriver", {request::ReadSerialFlash, 0, 0x10000}}}));
     }
 }
 
 TEST(EraseCheckTest, AFailedReadIsReported) {
-    test::FakeFlashCamera camera;
-    camera.readsWork = false;
+    CameraProfile profile;
+    profile.faults = {{FaultKind::ReadAt, 0xFFFF}};
+    SimulatedCamera camera(profile, BlankImages(profile));
+    camera.Initialize_DriverInterface();
     test::RecordingSink sink;
     EXPECT_FALSE(EraseCheck(camera, sink));
     EXPECT_EQ(sink.messages, Strings{"Request to Driver Failed!"});

@@ -1,6 +1,6 @@
 #include "tools/FirmwareVersion.h"
 
-#include "FakeFlashCamera.h"
+#include "support/CallRecord.h"
 #include "support/RecordingSink.h"
 
 #include <cstring>
@@ -13,6 +13,13 @@ using Strings = std::vector<std::string>;
 
 void put(std::vector<std::uint8_t>& storage, std::uint16_t address, const char* text) {
     std::memcpy(storage.data() + address, text, std::strlen(text));
+}
+
+std::vector<std::string_view> callNames(const SimulatedCamera& camera) {
+    std::vector<std::string_view> names;
+    for (const auto& call : camera.calls())
+        names.push_back(call.function);
+    return names;
 }
 
 TEST(FirmwareVersionTest, EachKindOfRomVersionReadsItsOwnAddresses) {
@@ -42,32 +49,40 @@ TEST(FirmwareVersionTest, EachKindOfRomVersionReadsItsOwnAddresses) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.version.begin(), c.version.begin() + 5) + " " +
                      std::to_string(c.version[5]));
-        test::FakeFlashCamera camera;
-        camera.romVersion = c.version;
-        put(camera.storage, c.field1, "FIELD-ONE!");
-        put(camera.storage, c.field2, "FIELD-TWO!");
-        put(camera.storage, c.shortField, "SHORT");
+        CameraProfile profile;
+        profile.romVersion = c.version;
+        auto images = BlankImages(profile);
+        put(images.flash, c.field1, "FIELD-ONE!");
+        put(images.flash, c.field2, "FIELD-TWO!");
+        put(images.flash, c.shortField, "SHORT");
+        SimulatedCamera camera(profile, std::move(images));
         test::RecordingSink sink;
         const auto text = ReadFirmwareVersion(camera, sink);
         ASSERT_TRUE(text);
         const std::string shortText = std::string("SHORT").substr(0, c.shortLength);
         EXPECT_EQ(*text, shortText + "\nFIELD-ONE!\nFIELD-TWO!");
-        EXPECT_EQ(camera.calls.back(), "UnInitialize");
+        EXPECT_EQ(camera.calls().back(), (LibraryCall{"UnInitialize_DriverInterface", {}}));
+        EXPECT_EQ(
+            test::CountCalls(camera, {"ReqToDriver", {request::ReadSerialFlash, c.field1, 10}}), 1);
         EXPECT_TRUE(sink.messages.empty());
     }
 }
 
 TEST(FirmwareVersionTest, AZeroByteEndsAFieldAndAFailedReadLeavesBlanks) {
-    test::FakeFlashCamera camera;
-    put(camera.storage, 0x0FDA, "V1");
-    camera.storage[0x0FDA + 2] = 0;
-    put(camera.storage, 0x0FE4, "0123456789");
-    put(camera.storage, 0x0153, "ABCDE");
+    CameraProfile profile;
+    auto images = BlankImages(profile);
+    put(images.flash, 0x0FDA, "V1");
+    images.flash[0x0FDA + 2] = 0;
+    put(images.flash, 0x0FE4, "0123456789");
+    put(images.flash, 0x0153, "ABCDE");
+    SimulatedCamera camera(profile, images);
     test::RecordingSink sink;
     EXPECT_EQ(ReadFirmwareVersion(camera, sink), "ABCDE\nV1\n0123456789");
 
-    camera.readsWork = false;
-    EXPECT_EQ(ReadFirmwareVersion(camera, sink), "     \n          \n          ");
+    profile.faults = {
+        {FaultKind::ReadAt, 0x0FDA}, {FaultKind::ReadAt, 0x0FE4}, {FaultKind::ReadAt, 0x0153}};
+    SimulatedCamera failing(profile, images);
+    EXPECT_EQ(ReadFirmwareVersion(failing, sink), "     \n          \n          ");
     EXPECT_TRUE(sink.messages.empty());
 }
 
@@ -83,15 +98,18 @@ TEST(FirmwareVersionTest, CompactBackendsNeedSerialFlash) {
         {true, 7, "no memory!"},
     };
     for (const auto& c : cases) {
-        test::FakeFlashCamera camera;
-        camera.romVersion = {'6', '9', '4', 'R', '0', 2, 0, 0};
-        camera.probeWorks = c.probeWorks;
-        camera.memoryKind = c.kind;
+        CameraProfile profile;
+        profile.romVersion = {'6', '9', '4', 'R', '0', 2, 0, 0};
+        if (!c.probeWorks)
+            profile.faults = {{FaultKind::Probe, 0}};
+        profile.memory = static_cast<MemoryKind>(c.kind);
+        SimulatedCamera camera(profile, BlankImages(profile));
         test::RecordingSink sink;
         EXPECT_FALSE(ReadFirmwareVersion(camera, sink));
         EXPECT_EQ(sink.messages, Strings{c.message});
-        EXPECT_EQ(camera.calls,
-                  (Strings{"Initialize", "GetRomVersion", "ProbeMem", "UnInitialize"}));
+        EXPECT_EQ(callNames(camera),
+                  (std::vector<std::string_view>{"Initialize_DriverInterface", "GetRomVersion",
+                                                 "ProbeMem", "UnInitialize_DriverInterface"}));
     }
 }
 
@@ -107,9 +125,11 @@ TEST(FirmwareVersionTest, ConnectionFailuresAreReported) {
         {2, false, "GetRomVersion Failed!"},
     };
     for (const auto& c : cases) {
-        test::FakeFlashCamera camera;
-        camera.openResult = c.openResult;
-        camera.romVersionWorks = c.versionWorks;
+        CameraProfile profile;
+        profile.openResult = c.openResult;
+        if (!c.versionWorks)
+            profile.faults = {{FaultKind::RomVersion, 0}};
+        SimulatedCamera camera(profile, BlankImages(profile));
         test::RecordingSink sink;
         EXPECT_FALSE(ReadFirmwareVersion(camera, sink));
         EXPECT_EQ(sink.messages, Strings{c.message});

@@ -1,6 +1,6 @@
 #include "tools/FlashStatus.h"
 
-#include "FakeFlashCamera.h"
+#include "support/CallRecord.h"
 #include "support/RecordingSink.h"
 
 #include <gtest/gtest.h>
@@ -9,46 +9,64 @@ namespace tindrel {
 namespace {
 
 using Strings = std::vector<std::string>;
-using Writes = std::vector<std::pair<std::uint16_t, std::uint8_t>>;
+using Writes = std::vector<test::RegisterWrite>;
 
+SimulatedCamera cameraWithStatus(std::uint8_t status) {
+    CameraProfile profile;
+    profile.flashStatus = status;
+    return SimulatedCamera(profile, BlankImages(profile));
+}
+
+// The part keeps the status bits it stores; write-in-progress and write-enable (bits 0 and 1)
+// are not stored, so a status of 0xFF reads back as 0xFC.
 TEST(FlashStatusTest, BothBlockProtectBitsMeanEnabled) {
-    const std::pair<std::uint8_t, const char*> cases[] = {
-        {0x0C, "BP0/BP1 Enable"},  {0xFF, "BP0/BP1 Enable"},  {0x04, "BP0/BP1 Disable"},
-        {0x08, "BP0/BP1 Disable"}, {0x00, "BP0/BP1 Disable"}, {0xF3, "BP0/BP1 Disable"},
+    const struct {
+        std::uint8_t status;
+        std::uint8_t read;
+        const char* caption;
+    } cases[] = {
+        {0x0C, 0x0C, "BP0/BP1 Enable"},  {0xFF, 0xFC, "BP0/BP1 Enable"},
+        {0x04, 0x04, "BP0/BP1 Disable"}, {0x08, 0x08, "BP0/BP1 Disable"},
+        {0x00, 0x00, "BP0/BP1 Disable"}, {0xF3, 0xF0, "BP0/BP1 Disable"},
     };
-    for (const auto& [status, caption] : cases) {
-        test::FakeFlashCamera camera;
-        camera.status = status;
+    for (const auto& c : cases) {
+        auto camera = cameraWithStatus(c.status);
         test::RecordingSink sink;
         const auto read = ReadBlockProtectStatus(camera, sink);
         ASSERT_TRUE(read);
-        EXPECT_EQ(*read, status);
-        EXPECT_EQ(BlockProtectCaption(*read), caption);
+        EXPECT_EQ(*read, c.read);
+        EXPECT_EQ(BlockProtectCaption(*read), c.caption);
         EXPECT_TRUE(sink.messages.empty());
+        EXPECT_FALSE(camera.isOpen());
     }
 }
 
 TEST(FlashStatusTest, StatusReadKeepsTheChipSelectedUntilTheModeGoesOff) {
-    test::FakeFlashCamera camera;
+    auto camera = cameraWithStatus(0x0C);
     test::RecordingSink sink;
     ReadBlockProtectStatus(camera, sink);
-    EXPECT_EQ(camera.writes, (Writes{{0x1080, 1},
-                                     {0x1091, 0},
-                                     {0x1082, 0x05},
-                                     {0x1081, 1},
-                                     {0x1083, 0},
-                                     {0x1081, 2},
-                                     {0x1080, 0}}));
-    EXPECT_EQ(camera.calls, (Strings{"Initialize", "UnInitialize"}));
-    EXPECT_FALSE(camera.touchedBeforeReady);
+    EXPECT_EQ(test::RegisterWrites(camera), (Writes{{0x1080, 1},
+                                                    {0x1091, 0},
+                                                    {0x1082, 0x05},
+                                                    {0x1081, 1},
+                                                    {0x1083, 0},
+                                                    {0x1081, 2},
+                                                    {0x1080, 0}}));
+    EXPECT_EQ(camera.flashFrames(), (std::vector<FlashFrame>{{{0x05}, {0x0C}}}));
+    EXPECT_EQ(test::DeviceCalls(camera), (std::vector<LibraryCall>{
+                                             {"Initialize_DriverInterface", {}},
+                                             {"UnInitialize_DriverInterface", {}},
+                                         }));
+    EXPECT_TRUE(test::EveryTransferIsWaitedFor(camera));
 }
 
 TEST(FlashStatusTest, ConnectionFailuresUseTheirOwnWording) {
     const std::pair<int, const char*> cases[] = {
         {-1, "No Device!"}, {-2, "Unknown Backend!"}, {0, "Camera init failed!"}};
     for (const auto& [openResult, text] : cases) {
-        test::FakeFlashCamera camera;
-        camera.openResult = openResult;
+        CameraProfile profile;
+        profile.openResult = openResult;
+        SimulatedCamera camera(profile, BlankImages(profile));
         test::RecordingSink statusSink;
         test::RecordingSink typeSink;
         EXPECT_FALSE(ReadBlockProtectStatus(camera, statusSink));
@@ -56,20 +74,8 @@ TEST(FlashStatusTest, ConnectionFailuresUseTheirOwnWording) {
         const std::string statusText = openResult == 0 ? "Camera Init Failed!" : text;
         EXPECT_EQ(statusSink.messages, Strings{statusText});
         EXPECT_EQ(typeSink.messages, Strings{text});
-        EXPECT_TRUE(camera.writes.empty());
+        EXPECT_TRUE(test::RegisterWrites(camera).empty());
     }
-}
-
-TEST(FlashStatusTest, GetSfTypeIdentifiesWithoutReadingTheRomVersion) {
-    test::FakeFlashCamera camera;
-    camera.romVersionWorks = false;
-    camera.answers = {{0x9F, {0xC2, 0x20, 0x14}}};
-    test::RecordingSink sink;
-    const auto identity = IdentifyConnectedFlash(camera, sink);
-    ASSERT_TRUE(identity);
-    EXPECT_EQ(FlashModelText(identity->model), "MXIC: MX25L8005");
-    EXPECT_EQ(camera.calls, (Strings{"Initialize", "UnInitialize"}));
-    EXPECT_TRUE(sink.messages.empty());
 }
 
 } // namespace

@@ -1,98 +1,177 @@
 #include "tools/IdentifyFlash.h"
 
-#include "FakeFlashCamera.h"
+#include "device/sim/FlashChips.h"
+#include "support/CallRecord.h"
+#include "support/RecordingSink.h"
+#include "tools/FlashStatus.h"
 
 #include <gtest/gtest.h>
+#include <map>
+#include <memory>
 #include <set>
 
 namespace tindrel {
+
+void PrintTo(const FlashChip& chip, std::ostream* out) {
+    *out << chip.name;
+}
+
 namespace {
 
-using Frame = test::FakeFlashCamera::Frame;
-using Writes = std::vector<std::pair<std::uint16_t, std::uint8_t>>;
+using Frames = std::vector<std::vector<std::uint8_t>>;
+using test::RegisterWrite;
+using Writes = std::vector<RegisterWrite>;
+using F = FlashFamily;
 
-struct ChipCase {
-    const char* label;
-    std::map<std::uint8_t, Frame> answers;
+std::unique_ptr<SimulatedCamera> openCamera(std::string_view chip) {
+    CameraProfile profile;
+    profile.flashChip = std::string(chip);
+    auto camera = std::make_unique<SimulatedCamera>(profile, BlankImages(profile));
+    camera->Initialize_DriverInterface();
+    return camera;
+}
+
+// The family every part of the simulated chip table belongs to, and the name Get SF Type shows
+// for it: the part's own name, unless the row names another.
+struct Expected {
     FlashFamily family;
-    FlashModel model;
-    const char* name;
+    std::string_view name = {};
 };
 
-// Each way a chip can make itself known, from the JEDEC id down to the electronic signature.
-const ChipCase kChips[] = {
-    {"MXIC by JEDEC id", {{0x9F, {0xC2, 0x20, 0x14}}}, FlashFamily::Mxic, 5, "MXIC: MX25L8005"},
-    {"MXIC of another type", {{0x9F, {0xC2, 0x24, 0x14}}}, FlashFamily::Mxic, 0, "UNKNOWN"},
-    {"Winbond W25X", {{0x9F, {0xEF, 0x30, 0x13}}}, FlashFamily::Winbond, 0x7A, "WINBOND: W25X40"},
-    {"Winbond W25P", {{0x9F, {0xEF, 0x20, 0x16}}}, FlashFamily::Winbond, 0x75, "WINBOND: W25P32"},
-    {"PMC behind the continuation code",
-     {{0x9F, {0x7F, 0x9D, 0x7C, 0x00}}},
-     FlashFamily::Pmc,
-     0x81,
-     "PMC: PM25LV010"},
-    {"ST by JEDEC id", {{0x9F, {0x20, 0x20, 0x11}}}, FlashFamily::St, 0x11, "ST: STM25P10"},
-    {"AMIC by capacity", {{0x9F, {0x37, 0x30, 0x21}}}, FlashFamily::Amic, 0x92, "AMIC: A25L10PT"},
-    {"Atmel AT25FS", {{0x9F, {0x1F, 0x66, 0x04}}}, FlashFamily::At25fs, 0x30, "AT: AT25FS040"},
-    {"Atmel AT25F by 0x15", {{0x15, {0x1F, 0x63}}}, FlashFamily::At25f, 0x22, "AT: AT25F2048"},
-    {"Atmel AT45DB by 0xD7", {{0xD7, {0x00, 0x1C}}}, FlashFamily::At45db, 0x41, "AT: AT45DB041"},
-    {"SST answering only 0x90", {{0x90, {0xBF, 0x49}}}, FlashFamily::Sst, 0x51, "SST: SST25VF010"},
-    {"Winbond by 0x90", {{0x90, {0xEF, 0x42}}}, FlashFamily::Winbond, 0x77, "WINBOND: W25B40_TB"},
-    {"MXIC by 0x90", {{0x90, {0xC2, 0x05}}}, FlashFamily::Mxic, 1, "MXIC: MX25L512"},
-    {"ST by signature", {{0xAB, {0x05, 0x00}}}, FlashFamily::St, 0x10, "ST: STM25P05"},
-    {"PMC by signature", {{0xAB, {0x9D, 0x7D}}}, FlashFamily::Pmc, 0x82, "PMC: PM25LV020"},
-    {"unknown maker of type 0x20",
-     {{0x9F, {0x45, 0x20, 0x10}}},
-     FlashFamily::UnknownJedec,
-     0,
-     "UNKNOWN"},
-    {"maker 0 of type 0x20", {{0x9F, {0x00, 0x20, 0x10}}}, FlashFamily::None, 0, "UNKNOWN"},
-    {"nothing known", {}, FlashFamily::None, 0, "UNKNOWN"},
+const std::map<std::string_view, Expected> kExpected{
+    {"UNKNOWN", {F::None}},
+    {"MXIC: MX25L512", {F::Mxic}},
+    {"MXIC: MX25L1005", {F::Mxic}},
+    {"MXIC: MX25L2005", {F::Mxic}},
+    {"MXIC: MX25L4005", {F::Mxic}},
+    {"MXIC: MX25L8005", {F::Mxic}},
+    {"MXIC: MX25L1605", {F::Mxic}},
+    {"MXIC: MX25L3205", {F::Mxic}},
+    {"MXIC: MX25L6405", {F::Mxic}},
+    {"ST: STM25P05", {F::St}},
+    {"ST: STM25P10", {F::St}},
+    {"AT: AT25F512", {F::At25f}},
+    {"AT: AT25F1024", {F::At25f}},
+    {"AT: AT25F2048", {F::At25f}},
+    {"AT: AT25F4096", {F::At25f}},
+    {"AT: AT25FS040", {F::At25fs}},
+    {"AT: AT45DB011", {F::At45db}},
+    {"AT: AT45DB041", {F::At45db}},
+    {"SST: SST25VF512", {F::Sst}},
+    {"SST: SST25VF010", {F::Sst}},
+    {"WINBOND: W25P10", {F::Winbond}},
+    {"WINBOND: W25P20", {F::Winbond}},
+    {"WINBOND: W25P40", {F::Winbond}},
+    {"WINBOND: W25P80", {F::Winbond}},
+    {"WINBOND: W25P16", {F::Winbond}},
+    {"WINBOND: W25P32", {F::Winbond}},
+    {"WINBOND: W25B40_BB", {F::Winbond}},
+    {"WINBOND: W25B40_TB", {F::Winbond}},
+    {"WINBOND: W25X10", {F::Winbond}},
+    {"WINBOND: W25X20", {F::Winbond}},
+    {"WINBOND: W25X40", {F::Winbond}},
+    {"WINBOND: W25X80", {F::Winbond}},
+    {"PMC: PM25LV512", {F::Pmc}},
+    {"PMC: PM25LV010", {F::Pmc}},
+    {"PMC: PM25LV020", {F::Pmc}},
+    {"PMC: PM25LV040", {F::Pmc}},
+    {"AMIC: A25L05PT", {F::Amic}},
+    {"AMIC: A25L05PU", {F::Amic}},
+    {"AMIC: A25L10PT", {F::Amic}},
+    {"AMIC: A25L10PU", {F::Amic}},
+    {"AMIC: A25L20PT", {F::Amic}},
+    {"AMIC: A25L20PU", {F::Amic}},
+    // AMIC parts are named by their capacity byte alone.
+    {"AMIC: JEDEC 37 30 21", {F::Amic, "AMIC: A25L10PT"}},
+    // MXIC names a model only for memory type 0x20.
+    {"MXIC: JEDEC C2 24 14", {F::Mxic, "UNKNOWN"}},
+    {"OTHER: JEDEC 45 20 10", {F::UnknownJedec, "UNKNOWN"}},
+    // Maker 0 is no maker at all.
+    {"OTHER: JEDEC 00 20 10", {F::None, "UNKNOWN"}},
+    // An unknown JEDEC maker still lets the legacy commands name the part.
+    {"OTHER: JEDEC 45 20 10, 90 BF 48", {F::Sst, "SST: SST25VF512"}},
 };
 
-TEST(IdentifyFlashTest, NamesEachChipByTheCommandsItAnswers) {
-    for (const auto& chip : kChips) {
-        SCOPED_TRACE(chip.label);
-        test::FakeFlashCamera camera;
-        camera.answers = chip.answers;
-        const FlashIdentity identity = IdentifyFlash(camera);
-        EXPECT_EQ(identity.family, chip.family);
-        EXPECT_EQ(identity.model, chip.model);
-        EXPECT_EQ(FlashModelText(identity.model), chip.name);
-        EXPECT_FALSE(camera.touchedBeforeReady);
-        EXPECT_FALSE(camera.selected);
-    }
+class EveryChip : public ::testing::TestWithParam<FlashChip> {};
+
+std::string chipTestName(const ::testing::TestParamInfo<FlashChip>& info) {
+    std::string name(info.param.name);
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+    return name;
+}
+
+TEST_P(EveryChip, IsIdentifiedAndNamedByItsAnswers) {
+    const auto& chip = GetParam();
+    ASSERT_TRUE(kExpected.contains(chip.name)) << "no expected identity for " << chip.name;
+    const Expected& expected = kExpected.at(chip.name);
+    auto camera = openCamera(chip.name);
+    const FlashIdentity identity = IdentifyFlash(*camera);
+    EXPECT_EQ(identity.family, expected.family);
+    EXPECT_EQ(FlashModelText(identity.model), expected.name.empty() ? chip.name : expected.name);
+    EXPECT_TRUE(test::EveryTransferIsWaitedFor(*camera));
+    const auto writes = test::RegisterWrites(*camera);
+    const auto lastMode =
+        std::ranges::find(writes.rbegin(), writes.rend(), 0x1080, &test::RegisterWrite::first);
+    ASSERT_NE(lastMode, writes.rend());
+    EXPECT_EQ(lastMode->second, 0); // the access mode ends off
+    EXPECT_EQ(std::ranges::count(writes, RegisterWrite{0x1091, 0}),
+              static_cast<std::ptrdiff_t>(camera->flashFrames().size())); // each frame released
+}
+
+INSTANTIATE_TEST_SUITE_P(SimulatedChips, EveryChip, ::testing::ValuesIn(FlashChips()),
+                         chipTestName);
+
+TEST(IdentifyFlashTest, EveryModelNameHasAPartInTheSimulatedChipTable) {
+    std::set<std::string_view> parts;
+    for (const auto& chip : FlashChips())
+        parts.insert(chip.name);
+    for (const auto& model : FlashModelNames())
+        EXPECT_TRUE(parts.contains(model.name)) << model.name;
+    EXPECT_EQ(kExpected.size(), FlashChips().size());
+}
+
+TEST(IdentifyFlashTest, GetSfTypeNamesThePartWithoutReadingTheRomVersion) {
+    CameraProfile profile;
+    profile.flashChip = "WINBOND: W25X40";
+    profile.faults = {{FaultKind::RomVersion, 0}};
+    SimulatedCamera camera(profile, BlankImages(profile));
+    test::RecordingSink sink;
+    const auto identity = IdentifyConnectedFlash(camera, sink);
+    ASSERT_TRUE(identity);
+    EXPECT_EQ(FlashModelText(identity->model), "WINBOND: W25X40");
+    EXPECT_EQ(test::DeviceCalls(camera), (std::vector<LibraryCall>{
+                                             {"Initialize_DriverInterface", {}},
+                                             {"UnInitialize_DriverInterface", {}},
+                                         }));
+    EXPECT_FALSE(camera.isOpen());
+    EXPECT_TRUE(sink.messages.empty());
 }
 
 TEST(IdentifyFlashTest, AnUnknownChipIsAskedEveryCommandInOrder) {
-    test::FakeFlashCamera camera;
-    IdentifyFlash(camera);
-    EXPECT_EQ(camera.frames,
-              (std::vector<Frame>{
-                  {0x9F}, {0x15}, {0xD7}, {0x90, 0x00, 0x00, 0x00}, {0xAB, 0x00, 0x00, 0x00}}));
+    auto camera = openCamera("UNKNOWN");
+    IdentifyFlash(*camera);
+    EXPECT_EQ(test::SentFrames(*camera),
+              (Frames{{0x9F}, {0x15}, {0xD7}, {0x90, 0x00, 0x00, 0x00}, {0xAB, 0x00, 0x00, 0x00}}));
 }
 
 TEST(IdentifyFlashTest, TheContinuationCodeAsksTheJedecIdAgainAndStopsThere) {
-    test::FakeFlashCamera camera;
-    camera.answers = {{0x9F, {0x7F, 0x9D, 0x7C, 0x00}}};
-    IdentifyFlash(camera);
-    EXPECT_EQ(camera.frames, (std::vector<Frame>{{0x9F}, {0x9F}}));
-}
-
-TEST(IdentifyFlashTest, AnUnknownJedecMakerStillTriesTheLegacyCommands) {
-    test::FakeFlashCamera camera;
-    camera.answers = {{0x9F, {0x45, 0x20, 0x10}}, {0x90, {0xBF, 0x48}}};
-    EXPECT_EQ(IdentifyFlash(camera), (FlashIdentity{FlashFamily::Sst, 0x50}));
+    auto camera = openCamera("PMC: PM25LV010");
+    IdentifyFlash(*camera);
+    EXPECT_EQ(camera->flashFrames(), (std::vector<FlashFrame>{{{0x9F}, {0x7F, 0x9D, 0x7C}},
+                                                              {{0x9F}, {0x7F, 0x9D, 0x7C, 0x00}}}));
 }
 
 TEST(IdentifyFlashTest, FramesSendTheirCommandThenReceiveBetweenSelectAndRelease) {
-    test::FakeFlashCamera camera;
-    camera.answers = {{0x9F, {0xC2, 0x20, 0x14}}};
-    IdentifyFlash(camera);
+    auto camera = openCamera("MXIC: MX25L8005");
+    IdentifyFlash(*camera);
     const Writes jedecFrame{
         {0x1080, 1}, {0x1091, 0}, {0x1082, 0x9F}, {0x1081, 1}, {0x1083, 0}, {0x1081, 1},
         {0x1083, 0}, {0x1081, 1}, {0x1083, 0},    {0x1081, 1}, {0x1091, 1},
     };
-    EXPECT_EQ(Writes(camera.writes.begin(), camera.writes.begin() + jedecFrame.size()), jedecFrame);
+    const auto writes = test::RegisterWrites(*camera);
+    ASSERT_GE(writes.size(), jedecFrame.size());
+    EXPECT_EQ(Writes(writes.begin(), writes.begin() + jedecFrame.size()), jedecFrame);
 }
 
 TEST(IdentifyFlashTest, AccessSettingsFitTheFamilyAndTheModeEndsOff) {
@@ -103,16 +182,19 @@ TEST(IdentifyFlashTest, AccessSettingsFitTheFamilyAndTheModeEndsOff) {
     Writes others = common;
     others.insert(others.end(), {{0x1087, 0x05}, {0x1088, 0x03}, {0x1092, 0x01}, {0x1093, 0}});
 
-    const std::pair<std::map<std::uint8_t, Frame>, Writes> cases[] = {
-        {{{0xD7, {0x00, 0x0C}}}, at45db},
-        {{{0x9F, {0xC2, 0x20, 0x14}}}, others},
-        {{}, others},
+    const std::pair<const char*, Writes> cases[] = {
+        {"AT: AT45DB011", at45db},
+        {"MXIC: MX25L8005", others},
+        {"UNKNOWN", others},
     };
-    for (const auto& [answers, settings] : cases) {
-        test::FakeFlashCamera camera;
-        camera.answers = answers;
-        IdentifyFlash(camera);
-        EXPECT_EQ(camera.writesFrom(camera.writes.size() - settings.size()), settings);
+    for (const auto& [chip, settings] : cases) {
+        SCOPED_TRACE(chip);
+        auto camera = openCamera(chip);
+        IdentifyFlash(*camera);
+        const auto writes = test::RegisterWrites(*camera);
+        ASSERT_GE(writes.size(), settings.size());
+        EXPECT_EQ(Writes(writes.end() - static_cast<std::ptrdiff_t>(settings.size()), writes.end()),
+                  settings);
     }
 }
 

@@ -1,6 +1,6 @@
 #include "tools/RomDump.h"
 
-#include "FakeFlashCamera.h"
+#include "support/CallRecord.h"
 #include "support/RecordingSink.h"
 #include "support/TempFolder.h"
 
@@ -10,7 +10,17 @@
 namespace tindrel {
 namespace {
 
+using test::Calls;
+using test::kClose;
+using test::kOpen;
 using Strings = std::vector<std::string>;
+
+SimulatedCamera cameraWith(std::vector<Fault> faults = {}, int openResult = 2) {
+    CameraProfile profile;
+    profile.faults = std::move(faults);
+    profile.openResult = openResult;
+    return SimulatedCamera(profile, BlankImages(profile));
+}
 
 class RomDumpTest : public ::testing::Test {
 protected:
@@ -19,7 +29,7 @@ protected:
     }
     std::filesystem::path dumpFile() const { return folder / "SOURCE-ROM.BIN"; }
 
-    test::FakeFlashCamera camera;
+    SimulatedCamera camera = cameraWith();
     test::RecordingSink sink;
     test::TempFolder folder;
 };
@@ -42,7 +52,7 @@ TEST_F(RomDumpTest, DumpsTheInclusiveRange) {
         EXPECT_EQ(caseSink.messages, Strings{"Rom Dump OK!"});
         const auto bytes = test::ReadBytes(dumpFile());
         ASSERT_EQ(bytes.size(), c.length);
-        EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), camera.rom.begin() + c.start));
+        EXPECT_TRUE(std::ranges::equal(bytes, camera.rom().subspan(c.start, c.length)));
     }
 }
 
@@ -55,7 +65,7 @@ TEST_F(RomDumpTest, EmptyOrNonIncreasingRangesAreRefusedWithoutTheDevice) {
         EXPECT_FALSE(DumpRom(camera, caseSink, request(first, last)));
         EXPECT_EQ(caseSink.messages, Strings{"ROM Dump range invalid!"});
     }
-    EXPECT_TRUE(camera.calls.empty());
+    EXPECT_TRUE(camera.calls().empty());
     EXPECT_FALSE(std::filesystem::exists(dumpFile()));
 }
 
@@ -64,16 +74,17 @@ TEST_F(RomDumpTest, RangesBeyondTheRomOrAFailedReadAreACommunicationError) {
         {"0", "10000"}, {"fff0", "1ffff"}, {"0", "ffffffff"}, {"0", "123456789"}};
     for (const auto& [first, last] : cases) {
         SCOPED_TRACE(last);
-        test::FakeFlashCamera chip;
+        auto chip = cameraWith();
         test::RecordingSink caseSink;
         EXPECT_FALSE(DumpRom(chip, caseSink, request(first, last)));
         EXPECT_EQ(caseSink.messages, Strings{"ROM communication error!"});
-        EXPECT_EQ(chip.calls, (Strings{"Initialize", "UnInitialize"}));
+        EXPECT_EQ(chip.calls(), (Calls{kOpen, kClose}));
     }
-    camera.readsWork = false;
-    EXPECT_FALSE(DumpRom(camera, sink, request("0", "ff")));
+    auto failing = cameraWith({{FaultKind::ReadAt, 0x80}});
+    EXPECT_FALSE(DumpRom(failing, sink, request("0", "ff")));
     EXPECT_EQ(sink.messages, Strings{"ROM communication error!"});
-    EXPECT_EQ(camera.calls, (Strings{"Initialize", "ReqToDriver 9 0 100", "UnInitialize"}));
+    EXPECT_EQ(failing.calls(),
+              (Calls{kOpen, {"ReqToDriver", {request::ReadRom, 0, 0x100}}, kClose}));
     EXPECT_FALSE(std::filesystem::exists(dumpFile()));
 }
 
@@ -81,9 +92,9 @@ TEST_F(RomDumpTest, ConnectionFailuresUseTheCapitalisedWording) {
     const std::pair<int, const char*> cases[] = {
         {-1, "No Device!"}, {-2, "Unknown Backend!"}, {-5, "Camera Init Failed!"}};
     for (const auto& [openResult, text] : cases) {
-        camera.openResult = openResult;
+        auto chip = cameraWith({}, openResult);
         test::RecordingSink caseSink;
-        EXPECT_FALSE(DumpRom(camera, caseSink, request("0", "ff")));
+        EXPECT_FALSE(DumpRom(chip, caseSink, request("0", "ff")));
         EXPECT_EQ(caseSink.messages, Strings{text});
     }
 }
@@ -109,7 +120,7 @@ TEST_F(RomDumpTest, AFileThatCannotBeCreatedIsNamed) {
     EXPECT_EQ(sink.messages,
               Strings{"Can't open file " + (folder / "no-such-folder" / "SOURCE-ROM.BIN").string() +
                       "!"});
-    EXPECT_EQ(camera.calls.back(), "UnInitialize");
+    EXPECT_EQ(camera.calls().back(), kClose);
 }
 
 } // namespace

@@ -1,8 +1,10 @@
-#include "device/MockTindrelLib.h"
-#include "dialog/ScriptedHost.h"
+#include "device/sim/CameraBus.h"
+#include "device/sim/CameraFolder.h"
+#include "device/sim/PluggedCameraLibrary.h"
+#include "support/CallRecord.h"
 #include "timing/TimingBackend.h"
 #include "ui/MainWindowIds.h"
-#include "ui/TindrelDlg.h"
+#include "ui/WindowFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +12,6 @@ namespace tindrel {
 namespace {
 
 namespace m = main_id;
-using ::testing::_;
-using ::testing::DoAll;
-using ::testing::NiceMock;
-using ::testing::Return;
-using ::testing::SetArgReferee;
 
 RomVersionBytes rom(const char tag[6], std::uint8_t b5, std::uint8_t b6, std::uint8_t b7) {
     return {static_cast<std::uint8_t>(tag[0]),
@@ -32,26 +29,17 @@ const RomVersionBytes kFixed471 = rom("471R0", 1, 0, 0);
 const RomVersionBytes kFixed2048 = rom("745R0", 3, 0, 0);
 const RomVersionBytes kCompactAe = rom("694R0", 2, 0, 0);
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public test::WindowFixture {
 protected:
-    // A camera that opens with the given result and ROM version and reports a storage kind.
-    void plug(RomVersionBytes version, std::uint8_t kind = 1, int openResult = 2) {
-        ON_CALL(lib, Initialize_DriverInterface()).WillByDefault(Return(openResult));
-        ON_CALL(lib, GetRomVersion(_))
-            .WillByDefault(DoAll(SetArgReferee<0>(version), Return(true)));
-        ON_CALL(lib, ProbeMem(_)).WillByDefault(DoAll(SetArgReferee<0>(kind), Return(true)));
+    // The camera the next start() opens: its ROM version, storage kind, open result and faults.
+    void plug(RomVersionBytes version, MemoryKind kind = MemoryKind::SerialFlash,
+              int openResult = 2, std::vector<Fault> faults = {}) {
+        profile.romVersion = version;
+        profile.memory = kind;
+        profile.openResult = openResult;
+        profile.faults = std::move(faults);
     }
-    CTindrelDlg& start() {
-        window = std::make_unique<CTindrelDlg>(host, model, lib, "/work/dir");
-        host.createWindow(*window);
-        return *window;
-    }
-    std::vector<std::string> messages() {
-        std::vector<std::string> texts;
-        while (auto message = host.takeMessage())
-            texts.push_back(message->text);
-        return texts;
-    }
+    CTindrelDlg& start() { return WindowFixture::start(profile); }
     void expectEnabled(std::initializer_list<ControlId> ids, bool enabled) {
         for (ControlId id : ids)
             EXPECT_EQ(window->isEnabled(id), enabled) << "control " << id;
@@ -61,16 +49,13 @@ protected:
             EXPECT_EQ(window->isShown(id), shown) << "control " << id;
     }
 
-    NiceMock<test::MockTindrelLib> lib;
-    ScriptedHost host;
-    TindrelModel model;
-    std::unique_ptr<CTindrelDlg> window;
+    CameraProfile profile;
 };
 
 TEST_F(MainWindowTest, NoDeviceHidesDeviceToolsAndLeavesTitle) {
-    plug(kFixed694, 1, -1);
+    plug(kFixed694, MemoryKind::SerialFlash, -1);
     auto& w = start();
-    EXPECT_EQ(messages(), std::vector<std::string>{"No Device!"});
+    EXPECT_EQ(messageTexts(), std::vector<std::string>{"No Device!"});
     EXPECT_EQ(w.title(), "ZELTO ");
     EXPECT_EQ(w.text(m::VersionLabel), "UVC_Tindrel_v1.3.4.0.1(Release)");
     expectShown({m::RomDumpGroup, m::RomDump, m::RomDumpFrom, m::SaveDescriptor, m::SaveDefects,
@@ -78,7 +63,7 @@ TEST_F(MainWindowTest, NoDeviceHidesDeviceToolsAndLeavesTitle) {
                 false);
     expectShown({m::ForceCpuRate, m::CheckSumGroup}, true);
     EXPECT_TRUE(w.items(m::FlashType).empty());
-    EXPECT_EQ(w.text(m::TargetPath), (std::filesystem::path("/work/dir") / "target" / "SOURCE"));
+    EXPECT_EQ(w.text(m::TargetPath), (folder.path() / "target" / "SOURCE"));
     EXPECT_EQ(w.text(m::LoopCount), "1");
     EXPECT_EQ(w.text(m::WriteProtectValue), "ff");
     EXPECT_TRUE(w.isChecked(m::AutoReset));
@@ -88,9 +73,9 @@ TEST_F(MainWindowTest, OtherOpenFailuresKeepTheLayout) {
     const std::pair<int, const char*> cases[] = {
         {-2, "Unknown Backend!"}, {0, "Camera Init Failed!"}, {-5, "Camera Init Failed!"}};
     for (auto [result, text] : cases) {
-        plug(kFixed694, 1, result);
+        plug(kFixed694, MemoryKind::SerialFlash, result);
         auto& w = start();
-        EXPECT_EQ(messages(), std::vector<std::string>{text});
+        EXPECT_EQ(messageTexts(), std::vector<std::string>{text});
         EXPECT_EQ(w.text(m::VersionLabel), "UVC_Tindrel_v1.3.4.0.1");
         expectShown({m::RomDumpGroup, m::SaveDescriptor, m::SfType, m::ForceCpuRate}, true);
         EXPECT_TRUE(w.isChecked(m::RomFlash));
@@ -98,20 +83,21 @@ TEST_F(MainWindowTest, OtherOpenFailuresKeepTheLayout) {
 }
 
 TEST_F(MainWindowTest, RomVersionFailureClosesAndStops) {
-    plug(kFixed694);
-    EXPECT_CALL(lib, GetRomVersion(_)).WillOnce(Return(false));
-    EXPECT_CALL(lib, UnInitialize_DriverInterface()).Times(1);
+    plug(kFixed694, MemoryKind::SerialFlash, 2, {{FaultKind::RomVersion, 0}});
     auto& w = start();
-    EXPECT_EQ(messages(), std::vector<std::string>{"GetRomVersion Failed!"});
+    EXPECT_EQ(test::CountCalls(*camera, "UnInitialize_DriverInterface"), 1);
+    EXPECT_FALSE(camera->isOpen());
+    EXPECT_EQ(messageTexts(), std::vector<std::string>{"GetRomVersion Failed!"});
     EXPECT_EQ(w.title(), "ZELTO ");
     EXPECT_TRUE(w.isShown(m::SfType));
 }
 
 TEST_F(MainWindowTest, Fixed2048StartsInAllInOneModeWithEveryReservation) {
     plug(kFixed2048);
-    EXPECT_CALL(lib, UnInitialize_DriverInterface()).Times(1);
     auto& w = start();
-    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(test::CountCalls(*camera, "UnInitialize_DriverInterface"), 1);
+    EXPECT_FALSE(camera->isOpen());
+    EXPECT_TRUE(messageTexts().empty());
     EXPECT_EQ(w.title(), "ZELTO 745R0 v3");
     EXPECT_TRUE(w.isChecked(m::AllInOneMode));
     EXPECT_FALSE(w.isChecked(m::SeparateMode));
@@ -140,24 +126,24 @@ TEST_F(MainWindowTest, TimingBackendsKeepSerialAndCustomOnly) {
 }
 
 TEST_F(MainWindowTest, CompactBackendsFollowTheStorageKind) {
-    plug(kCompactAe, 2);
+    plug(kCompactAe, MemoryKind::Eeprom);
     auto& eeprom = start();
-    EXPECT_TRUE(messages().empty());
+    EXPECT_TRUE(messageTexts().empty());
     for (ControlId id : {m::RomFlash, m::ParamFlash, m::SensorFlash, m::AioFlash})
         EXPECT_EQ(eeprom.text(id), "EEPROM");
     EXPECT_EQ(eeprom.text(m::BurnToDevice), "Burn all sources into the EEPROM");
     expectEnabled({m::FirmwareVersion, m::BpStatus, m::EraseSf, m::KeepSerial}, false);
     expectEnabled({m::AioFlash, m::Go}, true);
 
-    plug(kCompactAe, 1);
+    plug(kCompactAe, MemoryKind::SerialFlash);
     auto& flash = start();
     EXPECT_EQ(flash.text(m::RomFlash), "Flash");
     expectEnabled({m::KeepSerial, m::EraseSf}, true);
     expectEnabled({m::KeepCustom, m::KeepDescriptor}, false);
 
-    plug(kCompactAe, 0);
+    plug(kCompactAe, MemoryKind::None);
     auto& none = start();
-    EXPECT_EQ(messages(), std::vector<std::string>{"No Memory!"});
+    EXPECT_EQ(messageTexts(), std::vector<std::string>{"No Memory!"});
     expectEnabled({m::Go, m::LoopTest, m::EzGo, m::BurnToDevice, m::SaveAll, m::AioFlash,
                    m::AioPath, m::KeepSerial},
                   false);
@@ -166,10 +152,9 @@ TEST_F(MainWindowTest, CompactBackendsFollowTheStorageKind) {
 }
 
 TEST_F(MainWindowTest, ProbeFailureStopsBeforeTheCommonRules) {
-    plug(kCompactAe);
-    EXPECT_CALL(lib, ProbeMem(_)).WillOnce(Return(false));
+    plug(kCompactAe, MemoryKind::SerialFlash, 2, {{FaultKind::Probe, 0}});
     auto& w = start();
-    EXPECT_EQ(messages(), std::vector<std::string>{"ProbeMem Failed!"});
+    EXPECT_EQ(messageTexts(), std::vector<std::string>{"ProbeMem Failed!"});
     EXPECT_EQ(w.text(m::VersionLabel), "UVC_Tindrel_v1.3.4.0.1");
     expectShown({m::SaveDescriptor, m::ForceCpuRate, m::RomDumpGroup}, true);
     EXPECT_TRUE(w.items(m::FlashType).empty());
@@ -195,7 +180,7 @@ TEST_F(MainWindowTest, ModeRadiosSwitchTheSources) {
     EXPECT_FALSE(w.separateSourcesMode());
     expectEnabled({m::RomFlash, m::ParamFile}, false);
     expectEnabled({m::AioFlash, m::AioFile}, true);
-    EXPECT_TRUE(messages().empty());
+    EXPECT_TRUE(messageTexts().empty());
 
     plug(kFixed2048);
     start().userClick(m::SeparateMode);
@@ -203,7 +188,7 @@ TEST_F(MainWindowTest, ModeRadiosSwitchTheSources) {
 }
 
 TEST_F(MainWindowTest, SeparateModeOnCompactEeprom) {
-    plug(kCompactAe, 2);
+    plug(kCompactAe, MemoryKind::Eeprom);
     auto& w = start();
     w.userClick(m::SeparateMode);
     expectEnabled({m::RomFlash, m::RomFile, m::DescriptorFile, m::AioFlash}, false);
@@ -214,11 +199,22 @@ TEST_F(MainWindowTest, SeparateModeOnCompactEeprom) {
 }
 
 TEST_F(MainWindowTest, ModeRadioFailureLeavesTheControls) {
-    plug(kFixed694);
-    auto& w = start();
-    ON_CALL(lib, Initialize_DriverInterface()).WillByDefault(Return(-1));
+    // The camera is pulled after the window came up: the radio's action finds no device.
+    const auto bus = folder.path() / "bus";
+    const auto cameraFolder = folder.path() / "camera";
+    std::filesystem::create_directories(cameraFolder);
+    WriteCameraFolder(cameraFolder, {profile, BlankImages(profile)});
+    PlugCamera(bus, cameraFolder);
+    NoWait noWait;
+    PluggedCameraLibrary library(bus, noWait);
+    CTindrelDlg w(host, model, library, folder.path());
+    host.createWindow(w);
+    EXPECT_TRUE(messageTexts().empty());
+    EXPECT_FALSE(w.isEnabled(m::RomFlash));
+
+    UnplugCamera(bus);
     w.userClick(m::SeparateMode);
-    EXPECT_EQ(messages(), std::vector<std::string>{"No Device!"});
+    EXPECT_EQ(messageTexts(), std::vector<std::string>{"No Device!"});
     EXPECT_FALSE(w.separateSourcesMode());
     EXPECT_FALSE(w.isEnabled(m::RomFlash));
 }
@@ -231,7 +227,7 @@ TEST_F(MainWindowTest, BrowseIntoAnAioFolderSetsTheFlagUntilTheNextBrowse) {
     w.userClick(m::Browse);
     EXPECT_TRUE(w.aioTargetFlag());
     EXPECT_EQ(w.text(m::TargetPath), folder.string());
-    EXPECT_EQ(messages(), std::vector<std::string>{"Target File for ALL Exist!!"});
+    EXPECT_EQ(messageTexts(), std::vector<std::string>{"Target File for ALL Exist!!"});
 
     host.queueAnswer({AnswerKind::Cancel, ""});
     w.userClick(m::Browse);
@@ -243,7 +239,7 @@ TEST_F(MainWindowTest, BrowseIntoAnAioFolderSetsTheFlagUntilTheNextBrowse) {
     host.queueAnswer({AnswerKind::File, (plain / "x.SRC").string()});
     w.userClick(m::Browse);
     EXPECT_EQ(w.text(m::TargetPath), plain.string());
-    EXPECT_TRUE(messages().empty());
+    EXPECT_TRUE(messageTexts().empty());
 }
 
 TEST_F(MainWindowTest, ReservedDescriptorClearsTheDescriptorFile) {
@@ -283,10 +279,10 @@ TEST_F(MainWindowTest, ModifyInfSettingReportsThroughTheWindow) {
     w.userType(m::Vid, "1F3A5");
     w.userType(m::Pid, "62C0");
     w.userClick(m::ModifyInf);
-    EXPECT_EQ(messages(), std::vector<std::string>{"invoid VID which is like 1f3a"});
+    EXPECT_EQ(messageTexts(), std::vector<std::string>{"invoid VID which is like 1f3a"});
     w.userType(m::Vid, "1F3A");
     w.userClick(m::ModifyInf);
-    EXPECT_EQ(messages(), std::vector<std::string>{"No found qr81734.inf"});
+    EXPECT_EQ(messageTexts(), std::vector<std::string>{"No found qr81734.inf"});
 }
 
 TEST_F(MainWindowTest, SystemAboutCommandShowsTheAboutBox) {

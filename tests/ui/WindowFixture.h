@@ -15,6 +15,7 @@ namespace tindrel::test {
 class WindowFixture : public ::testing::Test {
 protected:
     CTindrelDlg& start(const CameraProfile& profile, CameraImages images) {
+        window.reset(); // before the camera it holds
         camera = std::make_unique<SimulatedCamera>(profile, std::move(images));
         window = std::make_unique<CTindrelDlg>(host, model, *camera, folder.path());
         host.createWindow(*window);

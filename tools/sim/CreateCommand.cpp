@@ -1,3 +1,4 @@
+#include "device/Backend.h"
 #include "device/sim/CameraFolder.h"
 #include "device/sim/CameraProfile.h"
 #include "sim/SimArguments.h"
@@ -15,37 +16,36 @@ namespace {
 struct ProfileOption {
     std::string_view option;
     std::string_view key;
+    std::string_view help;
 };
 
 constexpr std::array<ProfileOption, 11> kProfileOptions{{
-    {"--rom", "rom-version"},
-    {"--memory", "memory"},
-    {"--eeprom-size", "eeprom-size"},
-    {"--flash-chip", "flash-chip"},
-    {"--flash-status", "flash-status"},
-    {"--bypass", "bypass-length"},
-    {"--new-sensor-table", "new-sensor-table"},
-    {"--open-result", "open-result"},
-    {"--reset-result", "reset-result"},
-    {"--timing", "timing"},
-    {"--fail", "fail"},
+    {"--rom", "rom-version",
+     "ROM version: the five tag characters, then bytes 5, 6 and 7 in hex (694R0,01,20,05)"},
+    {"--memory", "memory", "what ProbeMem reports: flash, eeprom or none (compact backends)"},
+    {"--eeprom-size", "eeprom-size", "EEPROM bytes: 64, 128, 256, 512 or 1024"},
+    {"--flash-chip", "flash-chip", "serial flash model as list-chips prints it, or UNKNOWN"},
+    {"--flash-status", "flash-status", "flash status register at power-up, hex"},
+    {"--bypass", "bypass-length", "bypass length GetBypassLength reports"},
+    {"--new-sensor-table", "new-sensor-table", "IsNewSensorTable answer: yes or no"},
+    {"--open-result", "open-result", "what Initialize_DriverInterface returns"},
+    {"--reset-result", "reset-result", "what ResetDevice returns"},
+    {"--timing", "timing", "instant or realistic device timing"},
+    {"--fail", "fail",
+     "a fault, repeatable: rom-version, probe, erase, bypass, close, read@ADDR, write@ADDR, "
+     "stuck@ADDR, flip@ADDR (ADDR hex), fail-nth@N or disconnect@N"},
 }};
-
-struct ImageFiles {
-    std::optional<std::filesystem::path> flash;
-    std::optional<std::filesystem::path> eeprom;
-    std::optional<std::filesystem::path> rom;
-};
 
 struct ImageOption {
     std::string_view option;
-    std::optional<std::filesystem::path> ImageFiles::*file;
+    std::optional<std::filesystem::path> CreateArguments::*file;
+    std::string_view help;
 };
 
 constexpr std::array<ImageOption, 3> kImageOptions{{
-    {"--flash-image", &ImageFiles::flash},
-    {"--eeprom-image", &ImageFiles::eeprom},
-    {"--rom-image", &ImageFiles::rom},
+    {"--flash-image", &CreateArguments::flashImage, "64 KiB file for the serial flash"},
+    {"--eeprom-image", &CreateArguments::eepromImage, "file of the EEPROM's size"},
+    {"--rom-image", &CreateArguments::romImage, "64 KiB file for the chip's ROM"},
 }};
 
 void readImage(const std::optional<std::filesystem::path>& file, std::size_t size,
@@ -59,38 +59,44 @@ void readImage(const std::optional<std::filesystem::path>& file, std::size_t siz
     }
 }
 
-CameraFolderContents contentsFrom(const std::vector<std::string>& args, const SimContext& context) {
+// Three digits, "R" and one more character: the tag of every chip family the tool knows.
+bool isChipTag(const RomVersionBytes& version) {
+    const auto digit = [](std::uint8_t c) { return c >= '0' && c <= '9'; };
+    return digit(version[0]) && digit(version[1]) && digit(version[2]) &&
+           (version[3] == 'R' || version[3] == 'r');
+}
+
+// Refuses profiles that no camera has.
+void checkCombination(const CameraProfile& profile) {
+    if (!isChipTag(profile.romVersion))
+        throw BadArguments("--rom: the tag must be three digits, \"R\" and one more character, "
+                           "such as 694R0");
+    const BackendClass backend = ClassifyBackend(RomVersion{profile.romVersion});
+    if (!IsCompactBackend(backend) && profile.memory != MemoryKind::SerialFlash)
+        throw BadArguments("--memory: a " + std::string(BackendName(backend)) +
+                           " camera has serial flash; only the compact backends have another");
+}
+
+CameraFolderContents contentsFrom(const CreateArguments& arguments, const SimContext& context) {
     CameraFolderContents contents;
-    ImageFiles images;
-    bool romGiven = false;
-    for (std::size_t i = 2; i < args.size(); i += 2) {
-        const auto& option = args[i];
-        if (i + 1 >= args.size())
-            throw BadArguments(option + " needs a value");
-        const auto& value = args[i + 1];
-        auto setting = std::find_if(kProfileOptions.begin(), kProfileOptions.end(),
-                                    [&](const ProfileOption& o) { return o.option == option; });
-        auto image = std::find_if(kImageOptions.begin(), kImageOptions.end(),
-                                  [&](const ImageOption& o) { return o.option == option; });
-        if (setting != kProfileOptions.end()) {
-            try {
-                ApplyProfileSetting(contents.profile, setting->key, value, option);
-            } catch (const SimError& error) {
-                throw BadArguments(error.what());
-            }
-            romGiven = romGiven || option == "--rom";
-        } else if (image != kImageOptions.end()) {
-            images.*(image->file) = Resolve(context, value);
-        } else {
-            throw BadArguments("unknown option " + option);
+    for (const auto& [option, value] : arguments.settings) {
+        const auto setting =
+            std::find_if(kProfileOptions.begin(), kProfileOptions.end(),
+                         [&](const ProfileOption& o) { return o.option == option; });
+        try {
+            ApplyProfileSetting(contents.profile, setting->key, value, option);
+        } catch (const SimError& error) {
+            throw BadArguments(error.what());
         }
     }
-    if (!romGiven)
-        throw BadArguments("create needs --rom, such as --rom 694R0,01,20,05");
+    checkCombination(contents.profile);
     contents.images = BlankImages(contents.profile);
-    readImage(images.flash, kFlashSize, contents.images.flash);
-    readImage(images.eeprom, contents.profile.eepromSize, contents.images.eeprom);
-    readImage(images.rom, kRomSize, contents.images.rom);
+    const auto resolved = [&](const std::optional<std::filesystem::path>& file) {
+        return file ? std::optional(Resolve(context, file->string())) : std::nullopt;
+    };
+    readImage(resolved(arguments.flashImage), kFlashSize, contents.images.flash);
+    readImage(resolved(arguments.eepromImage), contents.profile.eepromSize, contents.images.eeprom);
+    readImage(resolved(arguments.romImage), kRomSize, contents.images.rom);
     return contents;
 }
 
@@ -103,13 +109,33 @@ bool isEmptyOrMissing(const std::filesystem::path& folder) {
 
 } // namespace
 
-int RunCreate(const std::vector<std::string>& args, const SimContext& context, std::ostream& out) {
-    if (args.size() < 2 || args[1].starts_with("--"))
-        throw BadArguments("create needs the camera folder: create DIR --rom 694R0,01,20,05 ...");
-    auto folder = Resolve(context, args[1]).lexically_normal();
+void AddCreateOptions(CLI::App& create, CreateArguments& arguments) {
+    create.add_option("DIR", arguments.folder, "the camera's folder, new or empty")->required();
+    for (const auto& option : kProfileOptions) {
+        const std::string name(option.option);
+        auto* added = create.add_option_function<std::vector<std::string>>(
+            name,
+            [&arguments, name](const std::vector<std::string>& values) {
+                for (const auto& value : values)
+                    arguments.settings.emplace_back(name, value);
+            },
+            std::string(option.help));
+        // One value an occurrence; a repeated option adds a setting (the last one wins, faults add
+        // up).
+        added->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+        if (option.key == "rom-version")
+            added->required();
+    }
+    for (const auto& option : kImageOptions)
+        create.add_option(std::string(option.option), arguments.*(option.file),
+                          std::string(option.help));
+}
+
+int RunCreate(const CreateArguments& arguments, const SimContext& context, std::ostream& out) {
+    auto folder = Resolve(context, arguments.folder).lexically_normal();
     if (folder.filename().empty())
         folder = folder.parent_path();
-    auto contents = contentsFrom(args, context);
+    auto contents = contentsFrom(arguments, context);
     if (!isEmptyOrMissing(folder))
         throw BadArguments(folder.string() + " already exists and is not empty");
 

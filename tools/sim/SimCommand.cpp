@@ -1,5 +1,6 @@
 #include "sim/SimCommand.h"
 
+#include "ToolArguments.h"
 #include "device/Backend.h"
 #include "device/sim/CameraBus.h"
 #include "device/sim/CameraFolder.h"
@@ -22,11 +23,6 @@ std::string hex(unsigned value, int digits) {
     return text.data();
 }
 
-void expectCount(const std::vector<std::string>& args, std::size_t count, const char* usage) {
-    if (args.size() != count)
-        throw BadArguments(std::string("usage: ") + usage);
-}
-
 CameraFolderContents loadNamed(const SimContext& context, const std::string& folder) {
     try {
         return LoadCameraFolder(Resolve(context, folder));
@@ -35,47 +31,50 @@ CameraFolderContents loadNamed(const SimContext& context, const std::string& fol
     }
 }
 
-int plug(const std::vector<std::string>& args, const SimContext& context, std::ostream& out) {
-    expectCount(args, 2, "plug DIR");
-    loadNamed(context, args[1]);
-    PlugCamera(context.bus, Resolve(context, args[1]));
+int plug(const std::string& folder, const SimContext& context, std::ostream& out) {
+    loadNamed(context, folder);
+    PlugCamera(context.bus, Resolve(context, folder));
     out << "plugged " << PluggedCamera(context.bus)->string() << "\n";
     return sim_exit::Done;
 }
 
-int unplug(const std::vector<std::string>& args, const SimContext& context, std::ostream& out) {
-    expectCount(args, 1, "unplug");
+int unplug(const SimContext& context, std::ostream& out) {
     UnplugCamera(context.bus);
     out << "unplugged\n";
     return sim_exit::Done;
 }
 
-int status(const std::vector<std::string>& args, const SimContext& context, std::ostream& out) {
-    expectCount(args, 1, "status");
+int status(const SimContext& context, std::ostream& out) {
     auto plugged = PluggedCamera(context.bus);
     if (!plugged) {
         out << "nothing plugged\n";
         return sim_exit::Done;
     }
     auto profile = LoadCameraFolder(*plugged).profile;
+    const BackendClass backend = ClassifyBackend(RomVersion{profile.romVersion});
+    // The memory kind is what a compact camera's probe reports; the others always have flash.
+    const bool flash = !IsCompactBackend(backend) || profile.memory == MemoryKind::SerialFlash;
     out << "plugged: " << plugged->string() << "\n"
         << "rom version: " << RomVersionText(profile.romVersion) << "\n"
-        << "backend: " << BackendName(ClassifyBackend(RomVersion{profile.romVersion})) << "\n"
-        << "memory: " << MemoryKindName(profile.memory) << "\n"
-        << "flash chip: " << profile.flashChip << "\n";
+        << "backend: " << BackendName(backend) << "\n"
+        << "memory: " << MemoryKindName(profile.memory) << "\n";
+    if (flash)
+        out << "flash chip: " << profile.flashChip << "\n";
     return sim_exit::Done;
 }
 
-int listChips(const std::vector<std::string>& args, const SimContext&, std::ostream& out) {
-    expectCount(args, 1, "list-chips");
+int listChips(std::ostream& out) {
     for (const auto& chip : FlashChips()) {
         out << chip.name << "\t";
-        if (chip.idLength == 0)
+        if (chip.ids.front().command == 0)
             out << "no id answer";
-        else
-            out << hex(chip.idCommand, 2) << " ->";
-        for (auto byte : chip.answer())
-            out << " " << hex(byte, 2);
+        for (const auto& id : chip.ids) {
+            if (id.command == 0)
+                continue;
+            out << (&id == &chip.ids.front() ? "" : "; ") << hex(id.command, 2) << " ->";
+            for (auto byte : id.answer())
+                out << " " << hex(byte, 2);
+        }
         out << "\terase";
         for (auto command : chip.chipEraseCommands) {
             if (command != 0)
@@ -107,71 +106,64 @@ constexpr std::array<Storage, 3> kStorages{{
     {"rom", &CameraImages::rom},
 }};
 
-const Storage& storageNamed(const std::string& name, const char* usage) {
-    auto storage = std::find_if(kStorages.begin(), kStorages.end(),
-                                [&](const Storage& s) { return s.name == name; });
-    if (storage == kStorages.end())
-        throw BadArguments(std::string("usage: ") + usage);
-    return *storage;
+const Storage& storageNamed(const std::string& name) {
+    return *std::find_if(kStorages.begin(), kStorages.end(),
+                         [&](const Storage& s) { return s.name == name; });
 }
 
-int dump(const std::vector<std::string>& args, const SimContext& context, std::ostream& out) {
-    constexpr const char* usage = "dump DIR flash|eeprom|rom [--out FILE]";
-    if (args.size() != 3 && !(args.size() == 5 && args[3] == "--out"))
-        throw BadArguments(std::string("usage: ") + usage);
-    const Storage& storage = storageNamed(args[2], usage);
-    auto contents = loadNamed(context, args[1]);
+// The arguments of dump and write.
+struct StorageArguments {
+    std::string folder;
+    std::string storage;
+    std::string output;
+    std::string address;
+    std::vector<std::string> bytes;
+};
+
+int dump(const StorageArguments& arguments, const SimContext& context, std::ostream& out) {
+    const Storage& storage = storageNamed(arguments.storage);
+    auto contents = loadNamed(context, arguments.folder);
     const auto& bytes = contents.images.*(storage.image);
-    if (args.size() == 5)
-        WriteFileAtomically(Resolve(context, args[4]), bytes);
+    if (!arguments.output.empty())
+        WriteFileAtomically(Resolve(context, arguments.output), bytes);
     else
         hexDump(bytes, out);
     return sim_exit::Done;
 }
 
-std::uint32_t parseHex(const std::string& text, std::uint32_t limit, const char* usage) {
+std::uint32_t parseHex(const std::string& text, std::uint32_t limit) {
     std::uint32_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
     if (text.empty() || error != std::errc() || end != text.data() + text.size() || value > limit)
-        throw BadArguments(std::string("usage: ") + usage);
+        throw BadArguments("write: \"" + text + "\" is not a hexadecimal number up to " +
+                           hex(limit, 2));
     return value;
 }
 
 // Puts bytes into a camera's storage as a programmer on the bench would, whatever was there.
-int write(const std::vector<std::string>& args, const SimContext& context, std::ostream& out) {
-    constexpr const char* usage = "write DIR flash|eeprom|rom ADDR HEX...";
-    if (args.size() < 5)
-        throw BadArguments(std::string("usage: ") + usage);
-    const Storage& storage = storageNamed(args[2], usage);
-    auto contents = loadNamed(context, args[1]);
+int write(const StorageArguments& arguments, const SimContext& context, std::ostream& out) {
+    const Storage& storage = storageNamed(arguments.storage);
+    auto contents = loadNamed(context, arguments.folder);
     auto& bytes = contents.images.*(storage.image);
-    const std::uint32_t address = parseHex(args[3], 0xFFFFFFFF, usage);
-    const std::size_t count = args.size() - 4;
+    const std::uint32_t address = parseHex(arguments.address, 0xFFFFFFFF);
+    const std::size_t count = arguments.bytes.size();
     if (address > bytes.size() || count > bytes.size() - address)
-        throw BadArguments("write: the bytes do not fit the " + args[2]);
-    for (std::size_t i = 0; i < count; ++i)
-        bytes[address + i] = static_cast<std::uint8_t>(parseHex(args[4 + i], 0xFF, usage));
-    WriteCameraFolder(Resolve(context, args[1]), contents);
+        throw BadArguments("write: the bytes do not fit the " + arguments.storage);
+    std::vector<std::uint8_t> values;
+    for (const auto& text : arguments.bytes)
+        values.push_back(static_cast<std::uint8_t>(parseHex(text, 0xFF)));
+    std::copy(values.begin(), values.end(), bytes.begin() + address);
+    WriteCameraFolder(Resolve(context, arguments.folder), contents);
     out << "wrote " << count << " bytes\n";
     return sim_exit::Done;
 }
 
-using Command = int (*)(const std::vector<std::string>&, const SimContext&, std::ostream&);
-
-struct NamedCommand {
-    std::string_view name;
-    Command run;
-};
-
-constexpr std::array<NamedCommand, 7> kCommands{{
-    {"create", RunCreate},
-    {"plug", plug},
-    {"unplug", unplug},
-    {"status", status},
-    {"list-chips", listChips},
-    {"dump", dump},
-    {"write", write},
-}};
+void addStorageArguments(CLI::App& command, StorageArguments& arguments) {
+    command.add_option("DIR", arguments.folder, "the camera's folder")->required();
+    command.add_option("STORAGE", arguments.storage, "flash, eeprom or rom")
+        ->required()
+        ->check(CLI::IsMember({"flash", "eeprom", "rom"}));
+}
 
 } // namespace
 
@@ -182,14 +174,48 @@ std::filesystem::path Resolve(const SimContext& context, const std::string& path
 
 int RunSimCommand(const std::vector<std::string>& args, const SimContext& context,
                   std::ostream& out, std::ostream& err) {
+    CLI::App app("Creates, plugs and inspects the virtual cameras the Tindrel tools open. The "
+                 "plugged camera is recorded in $TINDREL_SIM_BUS.",
+                 "tindrel-sim");
+    app.require_subcommand(1);
+    AddVersionFlag(app);
+    CreateArguments createArguments;
+    auto* create = app.add_subcommand("create", "make a new virtual camera folder");
+    AddCreateOptions(*create, createArguments);
+    std::string plugFolder;
+    auto* plugCommand = app.add_subcommand("plug", "plug a camera into the bus");
+    plugCommand->add_option("DIR", plugFolder, "the camera's folder")->required();
+    auto* unplugCommand = app.add_subcommand("unplug", "pull the plugged camera's cable");
+    auto* statusCommand = app.add_subcommand("status", "identify the plugged camera");
+    auto* listCommand =
+        app.add_subcommand("list-chips", "the serial flash models and their answers");
+    StorageArguments dumpArguments;
+    auto* dumpCommand = app.add_subcommand("dump", "print a storage in hex, or copy it to a file");
+    addStorageArguments(*dumpCommand, dumpArguments);
+    dumpCommand->add_option("--out", dumpArguments.output, "write the bytes to this file");
+    StorageArguments writeArguments;
+    auto* writeCommand =
+        app.add_subcommand("write", "put bytes into a storage, as a bench programmer would");
+    addStorageArguments(*writeCommand, writeArguments);
+    writeCommand->add_option("ADDR", writeArguments.address, "address, hex")->required();
+    writeCommand->add_option("HEX", writeArguments.bytes, "the bytes, hex")->required();
+
+    if (const auto exit = ParseToolArguments(app, args, out, err))
+        return *exit;
     try {
-        auto command = std::find_if(kCommands.begin(), kCommands.end(), [&](const NamedCommand& c) {
-            return !args.empty() && c.name == args.front();
-        });
-        if (command == kCommands.end())
-            throw BadArguments(
-                "usage: tindrel-sim create|plug|unplug|status|list-chips|dump|write ...");
-        return command->run(args, context, out);
+        if (create->parsed())
+            return RunCreate(createArguments, context, out);
+        if (plugCommand->parsed())
+            return plug(plugFolder, context, out);
+        if (unplugCommand->parsed())
+            return unplug(context, out);
+        if (statusCommand->parsed())
+            return status(context, out);
+        if (listCommand->parsed())
+            return listChips(out);
+        if (dumpCommand->parsed())
+            return dump(dumpArguments, context, out);
+        return write(writeArguments, context, out);
     } catch (const BadArguments& error) {
         err << "tindrel-sim: " << error.what() << "\n";
         return sim_exit::BadArguments;

@@ -1,6 +1,7 @@
 #include "DescriptorsCommand.h"
 
 #include "StreamSink.h"
+#include "TimingArguments.h"
 #include "burn/DescriptorWalker.h"
 #include "burn/GenerateDescriptors.h"
 #include "params/FileBytes.h"
@@ -21,14 +22,6 @@ namespace {
 
 constexpr std::string_view kChipNumber471 = "471";
 
-struct Options {
-    std::string file;
-    int backend = 0;
-    std::string params;
-    std::string output;
-    bool text = false;
-};
-
 std::string hex4(std::size_t value) {
     char text[8];
     std::snprintf(text, sizeof text, "0x%04zx", value);
@@ -47,10 +40,11 @@ std::optional<std::vector<std::uint8_t>> readParameters(const std::string& path)
 
 // Generates the section; gives where the High Speed set of each timing table starts, or
 // nothing after reporting why it stopped.
-std::optional<std::vector<std::size_t>> generate(const Options& options, const std::string& text,
+std::optional<std::vector<std::size_t>> generate(const DescriptorsOptions& options,
+                                                 const std::string& text,
                                                  const std::vector<std::uint8_t>& block,
                                                  SourceSection& section, MessageSink& sink) {
-    const auto backend = static_cast<TimingBackend>(options.backend);
+    const TimingBackend backend = options.backend;
     // The document holds every capacity: keep it off the stack.
     auto document = std::make_unique<TimingTableDocument>(backend);
     const auto failed = [&sink](const DescriptorResult& result) {
@@ -114,30 +108,24 @@ void printSets(const SourceSection& section, const std::vector<std::size_t>& sta
 
 } // namespace
 
-int RunDescriptorsCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
-    CLI::App app{"Generates the USB descriptor section for a timing table text and a parameter "
-                 "file as a burn does.",
-                 "tindrel-timing descriptors"};
-    Options options;
-    app.add_option("FILE", options.file, "timing table text (Fixed471: the composite file)")
+CLI::App* AddDescriptorsCommand(CLI::App& app, DescriptorsOptions& options) {
+    auto* command = app.add_subcommand(
+        "descriptors", "generate the USB descriptor section of a timing table text and a "
+                       "parameter file as a burn does");
+    command->add_option("FILE", options.file, "timing table text (Fixed471: the composite file)")
         ->required()
         ->type_name("FILE");
-    app.add_option("--backend", options.backend, "1 Fixed694, 2 Fixed583, 3 Fixed471")
-        ->required()
-        ->check(CLI::Range(1, 3));
-    app.add_option("--params", options.params, "parameter file (.DAT)")
+    AddBackendOption(*command, options.backend, false);
+    command->add_option("--params", options.params, "parameter file (.DAT)")
         ->required()
         ->type_name("PAR.DAT");
-    app.add_option("-o", options.output, "write the 4096-byte descriptor section to OUT")
+    command->add_option("-o", options.output, "write the 4096-byte descriptor section to OUT")
         ->type_name("OUT");
-    app.add_flag("--text", options.text, "print every descriptor decoded, one per line");
-    std::reverse(args.begin(), args.end());
-    try {
-        app.parse(args);
-    } catch (const CLI::ParseError& e) {
-        return app.exit(e, out, err);
-    }
+    command->add_flag("--text", options.text, "print every descriptor decoded, one per line");
+    return command;
+}
 
+int RunDescriptorsCommand(const DescriptorsOptions& options, std::ostream& out, std::ostream& err) {
     std::ifstream in(options.file, std::ios::binary);
     if (!in) {
         err << "cannot read " << options.file << '\n';

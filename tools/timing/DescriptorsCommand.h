@@ -1,15 +1,26 @@
 #pragma once
 
+#include "timing/TimingBackend.h"
+
+#include <CLI/CLI.hpp>
 #include <iosfwd>
 #include <string>
-#include <vector>
 
 namespace tindrel {
+
+struct DescriptorsOptions {
+    std::string file;
+    TimingBackend backend = TimingBackend::None;
+    std::string params;
+    std::string output;
+    bool text = false;
+};
 
 // tindrel-timing descriptors FILE --backend N --params PAR.DAT [-o OUT] [--text]: generates the
 // descriptor section for a timing table text and a parameter file as a burn does, writes its 4096
 // bytes to OUT and prints where each set lies, with --text every descriptor decoded on a line of
-// its own. args are those after "descriptors". Returns the exit code.
-int RunDescriptorsCommand(std::vector<std::string> args, std::ostream& out, std::ostream& err);
+// its own.
+CLI::App* AddDescriptorsCommand(CLI::App& app, DescriptorsOptions& options);
+int RunDescriptorsCommand(const DescriptorsOptions& options, std::ostream& out, std::ostream& err);
 
 } // namespace tindrel

@@ -2,6 +2,8 @@
 
 #include "DescriptorsCommand.h"
 #include "StreamSink.h"
+#include "TimingArguments.h"
+#include "ToolArguments.h"
 #include "timing/SubEditors.h"
 #include "timing/TimingCompiler.h"
 #include "timing/TimingTextReader.h"
@@ -16,57 +18,13 @@
 namespace tindrel {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: tindrel-timing check FILE --backend 0|1|2|3 [--mode editor|engine]\n"
-    "       tindrel-timing compile FILE --backend 0|1|2|3 [-o OUT] [--answer yes|no|cancel]\n"
-    "       tindrel-timing descriptors FILE --backend 1|2|3 --params PAR.DAT [-o OUT] [--text]\n"
-    "       tindrel-timing descriptors --help\n";
-
 struct Options {
-    std::string command;
     std::string file;
-    std::optional<TimingBackend> backend;
+    TimingBackend backend = TimingBackend::None;
     DecodeMode mode = DecodeMode::Editor;
     std::string output;
     Answer answer = Answer::Yes;
 };
-
-std::optional<Options> parse(const std::vector<std::string>& args) {
-    if (args.size() < 2 || (args[0] != "check" && args[0] != "compile"))
-        return std::nullopt;
-    Options options;
-    options.command = args[0];
-    options.file = args[1];
-    const bool compile = options.command == "compile";
-    static const std::map<std::string, TimingBackend> kBackends{{"0", TimingBackend::None},
-                                                                {"1", TimingBackend::Fixed694},
-                                                                {"2", TimingBackend::Fixed583},
-                                                                {"3", TimingBackend::Fixed471}};
-    static const std::map<std::string, DecodeMode> kModes{{"editor", DecodeMode::Editor},
-                                                          {"engine", DecodeMode::BurnEngine}};
-    static const std::map<std::string, Answer> kAnswers{
-        {"yes", Answer::Yes}, {"no", Answer::No}, {"cancel", Answer::Cancel}};
-    for (std::size_t i = 2; i < args.size(); i += 2) {
-        if (i + 1 >= args.size())
-            return std::nullopt;
-        const std::string& name = args[i];
-        const std::string& value = args[i + 1];
-        if (name == "--backend" && kBackends.contains(value)) {
-            options.backend = kBackends.at(value);
-        } else if (name == "--mode" && !compile && kModes.contains(value)) {
-            options.mode = kModes.at(value);
-        } else if (name == "-o" && compile) {
-            options.output = value;
-        } else if (name == "--answer" && compile && kAnswers.contains(value)) {
-            options.answer = kAnswers.at(value);
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (!options.backend)
-        return std::nullopt;
-    return options;
-}
 
 std::string summary(const TimingTableDocument& document) {
     std::size_t resolutions = 0;
@@ -91,52 +49,114 @@ std::string summary(const TimingTableDocument& document) {
            std::to_string(document.iqTableCount);
 }
 
-} // namespace
-
-int RunTimingTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (!args.empty() && args[0] == "descriptors")
-        return RunDescriptorsCommand({args.begin() + 1, args.end()}, out, err);
-    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-        out << kUsage;
-        return 0;
-    }
-    const auto options = parse(args);
-    if (!options) {
-        err << kUsage;
-        return 2;
-    }
-    std::ifstream in(options->file, std::ios::binary);
-    if (!in) {
-        err << "cannot read " << options->file << '\n';
-        return 1;
-    }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+int check(const Options& options, const std::string& text, std::ostream& out) {
     // The document holds every capacity: keep it off the stack.
-    auto document = std::make_unique<TimingTableDocument>(*options->backend);
-    if (options->command == "check") {
-        StreamSink sink(out, Answer::Cancel);
-        const bool ok = ReadTimingTableText(text, options->mode, *document, sink);
-        out << summary(*document) << '\n';
-        return ok ? 0 : 1;
-    }
-    StreamSink sink(err, options->answer);
-    if (!ReadTimingTableText(text, DecodeMode::Editor, *document, sink))
-        return 1;
-    DocumentSubEditors editors(*document);
-    if (!CompileTimingTable(*document, editors, sink))
-        return 1;
-    const std::string& compiled = document->composite.texts[document->composite.current];
-    if (options->output.empty()) {
-        out << compiled;
+    auto document = std::make_unique<TimingTableDocument>(options.backend);
+    StreamSink sink(out, Answer::Cancel);
+    const bool ok = ReadTimingTableText(text, options.mode, *document, sink);
+    out << summary(*document) << '\n';
+    return ok ? 0 : 1;
+}
+
+// Writes the text to the output file, or to out without one.
+int writeText(const std::string& text, const Options& options, std::ostream& out,
+              std::ostream& err) {
+    if (options.output.empty()) {
+        out << text;
         return 0;
     }
-    std::ofstream file(options->output, std::ios::binary | std::ios::trunc);
-    file << compiled;
+    std::ofstream file(options.output, std::ios::binary | std::ios::trunc);
+    file << text;
     if (!file) {
-        err << "cannot write " << options->output << '\n';
+        err << "cannot write " << options.output << '\n';
         return 1;
     }
     return 0;
+}
+
+// Compiles the document and writes its text.
+int compileTo(TimingTableDocument& document, const Options& options, std::ostream& out,
+              std::ostream& err) {
+    StreamSink sink(err, options.answer);
+    DocumentSubEditors editors(document);
+    if (!CompileTimingTable(document, editors, sink))
+        return 1;
+    return writeText(document.composite.texts[document.composite.current], options, out, err);
+}
+
+int compile(const Options& options, const std::string& text, std::ostream& out, std::ostream& err) {
+    auto document = std::make_unique<TimingTableDocument>(options.backend);
+    StreamSink sink(err, options.answer);
+    if (!ReadTimingTableText(text, DecodeMode::Editor, *document, sink))
+        return 1;
+    return compileTo(*document, options, out, err);
+}
+
+// The default document of the backend, as a new camera's timing table starts: written without
+// the compile checks, which a document with no format yet would not pass.
+int writeNew(const Options& options, std::ostream& out, std::ostream& err) {
+    auto document = std::make_unique<TimingTableDocument>(options.backend);
+    PrepareCompile(*document);
+    return writeText(WriteTimingTableText(*document), options, out, err);
+}
+
+std::optional<std::string> readText(const std::string& path, std::ostream& err) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        err << "cannot read " << path << '\n';
+        return std::nullopt;
+    }
+    return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+int RunTimingTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    CLI::App app("Checks, compiles and creates timing table texts as the Tindrel tool reads them, "
+                 "and generates their USB descriptors.",
+                 "tindrel-timing");
+    app.require_subcommand(1);
+    AddVersionFlag(app);
+    Options options;
+    const std::map<std::string, DecodeMode> modes{{"editor", DecodeMode::Editor},
+                                                  {"engine", DecodeMode::BurnEngine}};
+    const std::map<std::string, Answer> answers{
+        {"yes", Answer::Yes}, {"no", Answer::No}, {"cancel", Answer::Cancel}};
+
+    auto* checkCommand = app.add_subcommand(
+        "check", "read a timing table text and print the reader's messages and a summary");
+    checkCommand->add_option("FILE", options.file, "timing table text")->required();
+    AddBackendOption(*checkCommand, options.backend, true);
+    checkCommand->add_option("--mode", options.mode, "read as the editor or as the burn engine")
+        ->transform(CLI::CheckedTransformer(modes));
+
+    auto* compileCommand = app.add_subcommand(
+        "compile", "read, check and compile a timing table text as Save All does");
+    compileCommand->add_option("FILE", options.file, "timing table text")->required();
+    AddBackendOption(*compileCommand, options.backend, true);
+    compileCommand->add_option("-o", options.output, "write the compiled text to OUT")
+        ->type_name("OUT");
+    compileCommand->add_option("--answer", options.answer, "the answer to the checks' questions")
+        ->transform(CLI::CheckedTransformer(answers));
+
+    auto* newCommand = app.add_subcommand(
+        "new", "write the default timing table of a backend, a starting point for a new camera");
+    AddBackendOption(*newCommand, options.backend, true);
+    newCommand->add_option("-o", options.output, "write the text to OUT")->type_name("OUT");
+
+    DescriptorsOptions descriptors;
+    auto* descriptorsCommand = AddDescriptorsCommand(app, descriptors);
+
+    if (const auto exit = ParseToolArguments(app, args, out, err))
+        return *exit;
+    if (descriptorsCommand->parsed())
+        return RunDescriptorsCommand(descriptors, out, err);
+    if (newCommand->parsed())
+        return writeNew(options, out, err);
+    const auto text = readText(options.file, err);
+    if (!text)
+        return 1;
+    return checkCommand->parsed() ? check(options, *text, out) : compile(options, *text, out, err);
 }
 
 } // namespace tindrel

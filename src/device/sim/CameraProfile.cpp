@@ -107,44 +107,69 @@ std::string nameOf(const std::array<NamedValue<T>, N>& names, T value) {
     return std::string(entry->name);
 }
 
+// What follows the '@' of a fault: nothing, a hexadecimal address or a call number from 1.
+enum class FaultArgument { None, Address, CallNumber };
+
 struct FaultName {
     std::string_view name;
     FaultKind kind;
-    bool hasAddress;
+    FaultArgument argument;
 };
 
-constexpr std::array<FaultName, 6> kFaultNames{{
-    {"rom-version", FaultKind::RomVersion, false},
-    {"probe", FaultKind::Probe, false},
-    {"erase", FaultKind::Erase, false},
-    {"read", FaultKind::ReadAt, true},
-    {"write", FaultKind::WriteAt, true},
-    {"stuck", FaultKind::StuckAt, true},
+constexpr std::array<FaultName, 11> kFaultNames{{
+    {"rom-version", FaultKind::RomVersion, FaultArgument::None},
+    {"probe", FaultKind::Probe, FaultArgument::None},
+    {"erase", FaultKind::Erase, FaultArgument::None},
+    {"bypass", FaultKind::Bypass, FaultArgument::None},
+    {"close", FaultKind::Close, FaultArgument::None},
+    {"read", FaultKind::ReadAt, FaultArgument::Address},
+    {"write", FaultKind::WriteAt, FaultArgument::Address},
+    {"stuck", FaultKind::StuckAt, FaultArgument::Address},
+    {"flip", FaultKind::FlipAt, FaultArgument::Address},
+    {"fail-nth", FaultKind::FailNth, FaultArgument::CallNumber},
+    {"disconnect", FaultKind::DisconnectAt, FaultArgument::CallNumber},
 }};
 constexpr std::string_view kFaultsAccepted =
-    "rom-version, probe, erase, read@ADDR, write@ADDR or stuck@ADDR (ADDR hexadecimal, at most "
-    "FFFF)";
+    "rom-version, probe, erase, bypass, close, read@ADDR, write@ADDR, stuck@ADDR, flip@ADDR "
+    "(ADDR hexadecimal, at most FFFF), fail-nth@N or disconnect@N (N a call number from 1)";
+
+std::optional<std::uint32_t> parseFaultArgument(FaultArgument argument, std::string_view text) {
+    if (argument == FaultArgument::Address) {
+        auto address = parseNumber<std::uint32_t>(text, 16);
+        return address && *address <= kHighestAddress ? address : std::nullopt;
+    }
+    auto number = parseNumber<std::uint32_t>(text, 10);
+    return number && *number >= 1 ? number : std::nullopt;
+}
 
 Fault parseFault(std::string_view key, std::string_view value) {
     auto at = value.find('@');
     auto name = value.substr(0, at);
     auto entry = std::find_if(kFaultNames.begin(), kFaultNames.end(),
                               [&](const FaultName& f) { return f.name == name; });
-    if (entry == kFaultNames.end() || entry->hasAddress != (at != std::string_view::npos))
+    if (entry == kFaultNames.end() ||
+        (entry->argument == FaultArgument::None) != (at == std::string_view::npos))
         fail(key, value, kFaultsAccepted);
-    if (!entry->hasAddress)
+    if (entry->argument == FaultArgument::None)
         return {entry->kind, 0};
-    auto address = parseNumber<std::uint32_t>(value.substr(at + 1), 16);
-    if (!address || *address > kHighestAddress)
+    auto argument = parseFaultArgument(entry->argument, value.substr(at + 1));
+    if (!argument)
         fail(key, value, kFaultsAccepted);
-    return {entry->kind, *address};
+    return {entry->kind, *argument};
 }
 
 std::string faultText(const Fault& fault) {
     auto entry = std::find_if(kFaultNames.begin(), kFaultNames.end(),
                               [&](const FaultName& f) { return f.kind == fault.kind; });
     std::string text(entry->name);
-    return entry->hasAddress ? text + "@" + hexAddress(fault.address) : text;
+    switch (entry->argument) {
+    case FaultArgument::Address:
+        return text + "@" + hexAddress(fault.at);
+    case FaultArgument::CallNumber:
+        return text + "@" + std::to_string(fault.at);
+    default:
+        return text;
+    }
 }
 
 template <typename T> T parseInteger(std::string_view key, std::string_view value) {
@@ -173,9 +198,19 @@ const std::array<ProfileKey, 11> kProfileKeys{{
      [](const CameraProfile& p) { return Values{RomVersionText(p.romVersion)}; }},
     {"memory",
      [](CameraProfile& p, std::string_view k, std::string_view v) {
-         p.memory = named(kMemoryNames, k, v, "flash, eeprom or none");
+         // A number is the probe answer of a storage this program does not know.
+         if (auto code = parseNumber<std::uint8_t>(v, 10)) {
+             p.memory = static_cast<MemoryKind>(*code);
+             return;
+         }
+         p.memory = named(kMemoryNames, k, v, "flash, eeprom, none or a probe answer 0..255");
      },
-     [](const CameraProfile& p) { return Values{nameOf(kMemoryNames, p.memory)}; }},
+     [](const CameraProfile& p) {
+         auto known = std::any_of(kMemoryNames.begin(), kMemoryNames.end(),
+                                  [&](const auto& entry) { return entry.value == p.memory; });
+         return Values{known ? nameOf(kMemoryNames, p.memory)
+                             : std::to_string(static_cast<unsigned>(p.memory))};
+     }},
     {"eeprom-size",
      [](CameraProfile& p, std::string_view k, std::string_view v) {
          auto size = parseNumber<std::size_t>(v, 10);
@@ -248,7 +283,7 @@ bool CameraProfile::hasFault(FaultKind kind) const {
 
 bool CameraProfile::hasFaultIn(FaultKind kind, std::uint32_t address, std::size_t length) const {
     return std::any_of(faults.begin(), faults.end(), [&](const Fault& f) {
-        return f.kind == kind && f.address >= address && f.address - address < length;
+        return f.kind == kind && f.at >= address && f.at - address < length;
     });
 }
 

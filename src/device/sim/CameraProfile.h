@@ -12,13 +12,32 @@
 
 namespace tindrel {
 
-enum class FaultKind { RomVersion, Probe, Erase, ReadAt, WriteAt, StuckAt };
+enum class FaultKind {
+    RomVersion,
+    Probe,
+    Erase,
+    Bypass,
+    Close,
+    ReadAt,
+    WriteAt,
+    StuckAt,
+    FlipAt,
+    FailNth,
+    DisconnectAt,
+};
 
-// A failure built into a virtual camera. ReadAt and WriteAt fail every request whose range covers
-// the address; StuckAt keeps the flash byte there from being programmed.
+// A failure built into a virtual camera. RomVersion, Probe, Bypass and Close fail GetRomVersion,
+// ProbeMem, GetBypassLength and UnInitialize_DriverInterface; Erase fails both erase calls and
+// keeps a chip erase on the flash port from taking effect. ReadAt and WriteAt fail every request
+// whose range covers the address; StuckAt keeps the flash byte there from being programmed;
+// FlipAt hands out the byte there with its lowest bit flipped on every read that covers it (the
+// stored byte stays as it is). FailNth fails the library call of that number only, DisconnectAt
+// that call and every later one (see SimulatedCamera for the counting).
 struct Fault {
     FaultKind kind = FaultKind::RomVersion;
-    std::uint32_t address = 0;
+    // The address of ReadAt, WriteAt, StuckAt and FlipAt; the call number of FailNth and
+    // DisconnectAt; unused by the others.
+    std::uint32_t at = 0;
 
     bool operator==(const Fault&) const = default;
 };
@@ -29,6 +48,8 @@ constexpr std::size_t kRomSize = 0x10000;
 // Everything that makes one virtual camera what it is, apart from its storage contents.
 struct CameraProfile {
     RomVersionBytes romVersion{'6', '9', '4', 'R', '0', 0x01, 0x20, 0x05};
+    // What ProbeMem reports; a value outside MemoryKind's names stands for a storage kind the
+    // program does not know.
     MemoryKind memory = MemoryKind::SerialFlash;
     std::size_t eepromSize = 256;
     std::string flashChip{kDefaultFlashChip};

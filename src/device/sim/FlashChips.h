@@ -7,18 +7,27 @@
 
 namespace tindrel {
 
-// One serial flash part as the simulated camera models it: the identification command it answers
-// and its answer, the one-byte commands that erase the whole chip, and its status register at
-// power-up. Commands other than idCommand (and the common status commands) get no answer.
+// One identification command a part answers, and its answer.
+struct ChipAnswer {
+    std::uint8_t command = 0; // 0: unused slot
+    std::array<std::uint8_t, 4> bytes{};
+    std::uint8_t length = 0;
+
+    std::span<const std::uint8_t> answer() const { return {bytes.data(), length}; }
+};
+
+// One serial flash part as the simulated camera models it: the identification commands it
+// answers and their answers, the one-byte commands that erase the whole chip, and its status
+// register at power-up. Commands other than its identification commands (and the common status
+// commands) get no answer.
 struct FlashChip {
     std::string_view name;
-    std::uint8_t idCommand = 0; // 0: the part answers no identification command
-    std::array<std::uint8_t, 4> idAnswer{};
-    std::uint8_t idLength = 0;
+    std::array<ChipAnswer, 2> ids{};                 // used slots first
     std::array<std::uint8_t, 2> chipEraseCommands{}; // 0: unused slot
     std::uint8_t powerUpStatus = 0;
 
-    std::span<const std::uint8_t> answer() const { return {idAnswer.data(), idLength}; }
+    // The answer to an identification command; empty when the part does not answer it.
+    std::span<const std::uint8_t> answerTo(std::uint8_t command) const;
     bool erasesWith(std::uint8_t command) const;
 };
 

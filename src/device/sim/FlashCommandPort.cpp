@@ -106,8 +106,8 @@ std::uint8_t FlashCommandPort::answerByte(std::size_t index) const {
     auto command = frame_.sent.front();
     if (command == command::ReadStatus)
         return status();
-    auto answer = chip_.answer();
-    if (command != chip_.idCommand || index >= answer.size())
+    auto answer = chip_.answerTo(command);
+    if (index >= answer.size())
         return kNoAnswer;
     return answer[index];
 }

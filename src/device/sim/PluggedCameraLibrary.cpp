@@ -29,9 +29,22 @@ int PluggedCameraLibrary::Initialize_DriverInterface() {
 }
 
 bool PluggedCameraLibrary::UnInitialize_DriverInterface() {
+    if (!connected())
+        return false;
+    bool closed = camera_->UnInitialize_DriverInterface();
+    return letGo() && closed;
+}
+
+bool PluggedCameraLibrary::connected() {
     if (!camera_)
         return false;
-    camera_->UnInitialize_DriverInterface();
+    if (PluggedCamera(bus_) == folder_)
+        return true;
+    letGo();
+    return false;
+}
+
+bool PluggedCameraLibrary::letGo() {
     bool saved = true;
     try {
         SaveCameraState(folder_, *camera_);
@@ -43,70 +56,70 @@ bool PluggedCameraLibrary::UnInitialize_DriverInterface() {
 }
 
 bool PluggedCameraLibrary::GetRomVersion(RomVersionBytes& version) {
-    return camera_ && camera_->GetRomVersion(version);
+    return connected() && camera_->GetRomVersion(version);
 }
 
 bool PluggedCameraLibrary::ProbeMem(std::uint8_t& kind) {
-    return camera_ && camera_->ProbeMem(kind);
+    return connected() && camera_->ProbeMem(kind);
 }
 
 bool PluggedCameraLibrary::ReqToDriver(std::uint8_t requestCode, std::uint32_t address,
                                        std::span<std::uint8_t> buffer) {
-    return camera_ && camera_->ReqToDriver(requestCode, address, buffer);
+    return connected() && camera_->ReqToDriver(requestCode, address, buffer);
 }
 
 bool PluggedCameraLibrary::GetBypassLength(std::uint32_t& length) {
-    return camera_ && camera_->GetBypassLength(length);
+    return connected() && camera_->GetBypassLength(length);
 }
 
 bool PluggedCameraLibrary::SetWriteProtect(bool protect, std::uint16_t& status,
                                            std::uint8_t& protection) {
-    return camera_ && camera_->SetWriteProtect(protect, status, protection);
+    return connected() && camera_->SetWriteProtect(protect, status, protection);
 }
 
 bool PluggedCameraLibrary::EraseSF() {
-    return camera_ && camera_->EraseSF();
+    return connected() && camera_->EraseSF();
 }
 
 bool PluggedCameraLibrary::SectorEraseSF(int sector) {
-    return camera_ && camera_->SectorEraseSF(sector);
+    return connected() && camera_->SectorEraseSF(sector);
 }
 
 int PluggedCameraLibrary::GetFlashType() {
-    return camera_ ? flashType_ : 0;
+    return connected() ? flashType_ : 0;
 }
 
 void PluggedCameraLibrary::SetFlashType(int code) {
-    if (camera_)
+    if (connected())
         flashType_ = code;
 }
 
 bool PluggedCameraLibrary::PullCpuRate(bool raise) {
-    return camera_ && camera_->PullCpuRate(raise);
+    return connected() && camera_->PullCpuRate(raise);
 }
 
 int PluggedCameraLibrary::ResetDevice() {
-    return camera_ ? camera_->ResetDevice() : 0;
+    return connected() ? camera_->ResetDevice() : 0;
 }
 
 bool PluggedCameraLibrary::IsNewSensorTable() {
-    return camera_ && camera_->IsNewSensorTable();
+    return connected() && camera_->IsNewSensorTable();
 }
 
 bool PluggedCameraLibrary::ProcReadFromASIC(std::uint16_t reg, std::uint8_t& value) {
-    return camera_ && camera_->ProcReadFromASIC(reg, value);
+    return connected() && camera_->ProcReadFromASIC(reg, value);
 }
 
 bool PluggedCameraLibrary::ProcWriteToASIC(std::uint16_t reg, std::uint8_t value) {
-    return camera_ && camera_->ProcWriteToASIC(reg, value);
+    return connected() && camera_->ProcWriteToASIC(reg, value);
 }
 
 bool PluggedCameraLibrary::SF_WaitReady() {
-    return camera_ && camera_->SF_WaitReady();
+    return connected() && camera_->SF_WaitReady();
 }
 
 bool PluggedCameraLibrary::SF_CMDread_Status(std::uint8_t& status) {
-    return camera_ && camera_->SF_CMDread_Status(status);
+    return connected() && camera_->SF_CMDread_Status(status);
 }
 
 } // namespace tindrel

@@ -11,10 +11,13 @@ namespace tindrel {
 
 // The device-access library over the simulated bus. Each Initialize_DriverInterface opens the
 // camera plugged at that moment (-1 when none is, 0 when its folder cannot be loaded);
-// UnInitialize_DriverInterface writes its state back to its folder and lets it go. Every other
-// call fails (false, 0) while no camera is open, so unplugging between two actions is seen as a
-// real unplug by the next one. The flash type is the library's own setting: GetFlashType answers
-// the type last set with SetFlashType, whichever connection set it.
+// UnInitialize_DriverInterface writes its state back to its folder and lets it go. Every call
+// first looks at the bus: once the camera opened is no longer the one plugged (unplugged, or
+// another plugged in its place) the call fails, as after a pulled cable. What the camera already
+// holds then stays, as it would in a real flash: its state is written back to its own folder and
+// the camera is let go, so every later call fails too until the next open. The flash type is the
+// library's own setting: GetFlashType answers the type last set with SetFlashType, whichever
+// connection set it; these two calls stay in the library and do not reach the camera.
 class PluggedCameraLibrary final : public TindrelLib {
 public:
     PluggedCameraLibrary(std::filesystem::path bus, Waiter& waiter);
@@ -40,6 +43,11 @@ public:
     bool SF_CMDread_Status(std::uint8_t& status) override;
 
 private:
+    // True while a camera is open and still plugged; lets it go when it is not.
+    bool connected();
+    // Writes the camera's state back to its folder and drops it; false when the writing failed.
+    bool letGo();
+
     std::filesystem::path bus_;
     Waiter& waiter_;
     std::filesystem::path folder_;

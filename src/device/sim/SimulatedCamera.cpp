@@ -8,6 +8,8 @@ namespace tindrel {
 namespace {
 
 constexpr int kSectorCount = 16;
+// The bit a flip@ADDR fault turns over in the byte it hands out.
+constexpr std::uint8_t kFlippedBit = 0x01;
 constexpr std::size_t kSectorSize = kFlashSize / kSectorCount;
 
 const FlashChip& chipNamed(const std::string& name) {
@@ -35,7 +37,7 @@ std::vector<std::uint32_t> stuckAddresses(const CameraProfile& profile) {
     std::vector<std::uint32_t> addresses;
     for (const auto& fault : profile.faults) {
         if (fault.kind == FaultKind::StuckAt)
-            addresses.push_back(fault.address);
+            addresses.push_back(fault.at);
     }
     return addresses;
 }
@@ -84,10 +86,24 @@ SimulatedCamera::SimulatedCamera(CameraProfile profile, CameraImages images, Wai
       eeprom_(std::move(images.eeprom)), rom_(std::move(images.rom)),
       port_(chip_, flash_, timing_, profile_.hasFault(FaultKind::Erase)) {}
 
-bool SimulatedCamera::enter(const char* function, std::vector<std::int64_t> arguments) {
+bool SimulatedCamera::record(const char* function, std::vector<std::int64_t> arguments) {
     calls_.push_back({function, std::move(arguments)});
     wait(timing_.perCall);
-    return open_;
+    const auto number = calls_.size();
+    for (const auto& fault : profile_.faults) {
+        if (fault.kind == FaultKind::DisconnectAt && fault.at <= number)
+            disconnected_ = true;
+    }
+    if (disconnected_)
+        open_ = false;
+    return !disconnected_ &&
+           !std::any_of(profile_.faults.begin(), profile_.faults.end(), [&](const Fault& f) {
+               return f.kind == FaultKind::FailNth && f.at == number;
+           });
+}
+
+bool SimulatedCamera::enter(const char* function, std::vector<std::int64_t> arguments) {
+    return record(function, std::move(arguments)) && open_;
 }
 
 void SimulatedCamera::wait(std::chrono::microseconds duration) {
@@ -96,15 +112,17 @@ void SimulatedCamera::wait(std::chrono::microseconds duration) {
 }
 
 int SimulatedCamera::Initialize_DriverInterface() {
-    enter("Initialize_DriverInterface", {});
+    if (!record("Initialize_DriverInterface", {}))
+        return open_result::NoDevice;
     open_ = profile_.openResult >= 1;
     return profile_.openResult;
 }
 
 bool SimulatedCamera::UnInitialize_DriverInterface() {
-    bool wasOpen = enter("UnInitialize_DriverInterface", {});
+    if (!enter("UnInitialize_DriverInterface", {}) || profile_.hasFault(FaultKind::Close))
+        return false;
     open_ = false;
-    return wasOpen;
+    return true;
 }
 
 bool SimulatedCamera::GetRomVersion(RomVersionBytes& version) {
@@ -129,6 +147,15 @@ bool SimulatedCamera::ReqToDriver(std::uint8_t requestCode, std::uint32_t addres
     if (profile_.hasFaultIn(failing, address, buffer.size()))
         return false;
     wait(timing_.perByte * static_cast<std::int64_t>(buffer.size()));
+    if (!transfer(requestCode, address, buffer))
+        return false;
+    if (isRead(requestCode))
+        flipBits(address, buffer);
+    return true;
+}
+
+bool SimulatedCamera::transfer(std::uint8_t requestCode, std::uint32_t address,
+                               std::span<std::uint8_t> buffer) {
     switch (requestCode) {
     case request::WriteSerialFlash:
         return writeFlash(address, buffer);
@@ -142,6 +169,14 @@ bool SimulatedCamera::ReqToDriver(std::uint8_t requestCode, std::uint32_t addres
         return eeprom_.read(address, buffer);
     default:
         return false;
+    }
+}
+
+void SimulatedCamera::flipBits(std::uint32_t address, std::span<std::uint8_t> buffer) const {
+    for (const auto& fault : profile_.faults) {
+        if (fault.kind == FaultKind::FlipAt && fault.at >= address &&
+            fault.at - address < buffer.size())
+            buffer[fault.at - address] ^= kFlippedBit;
     }
 }
 
@@ -169,7 +204,7 @@ bool SimulatedCamera::readRange(std::span<const std::uint8_t> from, std::uint32_
 }
 
 bool SimulatedCamera::GetBypassLength(std::uint32_t& length) {
-    if (!enter("GetBypassLength", {}))
+    if (!enter("GetBypassLength", {}) || profile_.hasFault(FaultKind::Bypass))
         return false;
     length = profile_.bypassLength;
     return true;

@@ -26,13 +26,23 @@ CameraImages BlankImages(const CameraProfile& profile);
 // The chip's ROM when no image is given: each byte is its address's low byte XOR high byte.
 std::vector<std::uint8_t> DefaultRomImage();
 
-// A camera in memory behind the device-access library. Every call is recorded in calls(); calls
-// other than Initialize_DriverInterface fail while the camera is not open. The camera has both a
-// serial flash and an EEPROM; the profile's memory kind is what ProbeMem reports. Programs and
-// erases of a write-protected flash are accepted but do not take effect, as on a real part.
+// A camera in memory behind the device-access library. The camera has both a serial flash and an
+// EEPROM; the profile's memory kind is what ProbeMem reports. Programs and erases of a
+// write-protected flash are accepted but do not take effect, as on a real part.
 // SetWriteProtect(false) hands out the status register in the 16-bit word and clears its
 // block-protect bits; SetWriteProtect(true) writes the word's low byte back unless the word is
 // still 0xFFFF. The protection byte is only recorded.
+//
+// Every call is recorded in calls(), also one that fails; calls other than
+// Initialize_DriverInterface fail while the camera is not open. A failing call returns the
+// interface's failure (false, 0, -1 from Initialize_DriverInterface) and has no other effect:
+// outputs, storage and registers stay as they were.
+//
+// The call faults count the calls from 1 in the order they reach this object, over its whole
+// life: Initialize_DriverInterface counts, and so does every call that fails. fail-nth@N fails
+// call N only; disconnect@N fails call N and every later one, as a pulled cable: the camera is
+// no longer open and opening it again reports -1. The plugged library builds its camera anew at
+// each open, so there the count starts again with each action's Initialize_DriverInterface.
 class SimulatedCamera final : public TindrelLib {
 public:
     // Throws SimError when the images do not fit the profile or its flash chip is unknown.
@@ -74,8 +84,12 @@ public:
 
 private:
     SimulatedCamera(CameraProfile profile, CameraImages images, Waiter* waiter);
-    // Records the call, spends one control transfer and tells whether the camera is open.
+    // Records the call and spends one control transfer; false when a call fault fails it.
+    bool record(const char* function, std::vector<std::int64_t> arguments);
+    // record(), and the camera is open.
     bool enter(const char* function, std::vector<std::int64_t> arguments);
+    bool transfer(std::uint8_t requestCode, std::uint32_t address, std::span<std::uint8_t> buffer);
+    void flipBits(std::uint32_t address, std::span<std::uint8_t> buffer) const;
     void wait(std::chrono::microseconds duration);
     bool writeFlash(std::uint32_t address, std::span<const std::uint8_t> data);
     bool writeEeprom(std::uint32_t address, std::span<const std::uint8_t> data);
@@ -94,6 +108,7 @@ private:
     std::map<std::uint16_t, std::uint8_t> registers_;
     std::vector<LibraryCall> calls_;
     bool open_ = false;
+    bool disconnected_ = false;
     int flashType_ = 0;
 };
 

@@ -140,6 +140,69 @@ TEST_F(PluggedLibraryTest, StatePersistsAcrossOpensAndAnUnplugIsSeenByTheNextOpe
     EXPECT_FALSE(library.ReqToDriver(request::ReadSerialFlash, 0x100, back));
 }
 
+TEST_F(PluggedLibraryTest, AnUnplugDuringAnActionFailsTheNextCallAndKeepsWhatWasWritten) {
+    auto folder = makeCamera("cam");
+    PlugCamera(bus, folder);
+    ASSERT_EQ(library.Initialize_DriverInterface(), open_result::DefaultDriverMode);
+    Bytes data{0x42};
+    ASSERT_TRUE(library.ReqToDriver(request::WriteSerialFlash, 0x100, data));
+    ASSERT_TRUE(library.ReqToDriver(request::WriteEeprom, 0x10, data));
+
+    UnplugCamera(bus);
+    Bytes back{0};
+    EXPECT_FALSE(library.ReqToDriver(request::ReadSerialFlash, 0x100, back));
+    EXPECT_EQ(back, Bytes{0});
+    auto kept = LoadCameraFolder(folder); // written back at the failed call, not at the close
+    EXPECT_EQ(kept.images.flash[0x100], 0x42);
+    EXPECT_EQ(kept.images.eeprom[0x10], 0x42);
+
+    // The camera stays gone for the rest of the action, even when it comes back.
+    PlugCamera(bus, folder);
+    RomVersionBytes version{};
+    EXPECT_FALSE(library.GetRomVersion(version));
+    EXPECT_FALSE(library.SectorEraseSF(0));
+    EXPECT_FALSE(library.UnInitialize_DriverInterface());
+    EXPECT_EQ(LoadCameraFolder(folder).images.flash[0x100], 0x42);
+
+    ASSERT_EQ(library.Initialize_DriverInterface(), open_result::DefaultDriverMode);
+    ASSERT_TRUE(library.ReqToDriver(request::ReadSerialFlash, 0x100, back));
+    EXPECT_EQ(back, data);
+    library.UnInitialize_DriverInterface();
+}
+
+TEST_F(PluggedLibraryTest, AnotherCameraPluggedDuringAnActionIsNotTheOneOpened) {
+    auto first = makeCamera("first");
+    auto second = makeCamera("second");
+    PlugCamera(bus, first);
+    ASSERT_GE(library.Initialize_DriverInterface(), 1);
+    ASSERT_TRUE(library.EraseSF());
+    Bytes data{0x00};
+    ASSERT_TRUE(library.ReqToDriver(request::WriteSerialFlash, 0, data));
+    PlugCamera(bus, second);
+    EXPECT_FALSE(library.ReqToDriver(request::WriteSerialFlash, 1, data));
+    EXPECT_FALSE(library.UnInitialize_DriverInterface());
+    EXPECT_EQ(LoadCameraFolder(first).images.flash[0], 0x00);
+    EXPECT_EQ(LoadCameraFolder(first).images.flash[1], 0xFF);
+    EXPECT_EQ(LoadCameraFolder(second).images.flash[0], 0xFF);
+}
+
+TEST_F(PluggedLibraryTest, TheCamerasOwnFaultsReachTheCaller) {
+    CameraProfile profile;
+    profile.faults = {{FaultKind::Close, 0}, {FaultKind::DisconnectAt, 4}};
+    auto folder = makeCamera("cam", profile);
+    PlugCamera(bus, folder);
+    ASSERT_GE(library.Initialize_DriverInterface(), 1);
+    EXPECT_FALSE(library.UnInitialize_DriverInterface()); // the close fails, the state is saved
+    ASSERT_GE(library.Initialize_DriverInterface(), 1);   // call 1 of a new camera
+    Bytes data{0x24};
+    ASSERT_TRUE(library.ReqToDriver(request::WriteSerialFlash, 0x20, data));
+    ASSERT_TRUE(library.ReqToDriver(request::WriteSerialFlash, 0x21, data));
+    EXPECT_FALSE(library.ReqToDriver(request::WriteSerialFlash, 0x22, data)); // call 4
+    EXPECT_FALSE(library.UnInitialize_DriverInterface());
+    auto kept = LoadCameraFolder(folder).images.flash;
+    EXPECT_EQ(Bytes(kept.begin() + 0x20, kept.begin() + 0x23), (Bytes{0x24, 0x24, 0xFF}));
+}
+
 TEST_F(PluggedLibraryTest, TheFlashTypeLastSetIsWhatTheNextConnectionGets) {
     // A burn reads the flash type for its CPU rate before it sets the one of its own run.
     PlugCamera(bus, makeCamera("cam"));

@@ -1,47 +1,53 @@
 #include "device/sim/FlashChips.h"
 
-#include "device/sim/SimTestSupport.h"
-#include "tools/IdentifyFlash.h"
-
 #include <algorithm>
 #include <array>
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace tindrel {
 namespace {
 
-TEST(FlashChipTable, NamesAreUniqueAndCoverEveryModelName) {
+// The identification commands parts answer, with the length of their answer.
+const std::map<std::uint8_t, std::size_t> kAnswerLengths{
+    {0x9F, 3}, {0x15, 2}, {0xD7, 2}, {0x90, 2}, {0xAB, 2}};
+const std::set<std::uint8_t> kChipEraseCommands{0x60, 0xC7, 0x62};
+
+TEST(FlashChipTable, NamesAreUniqueAndTheUnknownPartIsThere) {
     std::set<std::string_view> names;
     for (const auto& chip : FlashChips())
         EXPECT_TRUE(names.insert(chip.name).second) << "twice: " << chip.name;
-    for (const auto& model : FlashModelNames())
-        EXPECT_NE(FindFlashChip(model.name), nullptr) << "missing: " << model.name;
-    EXPECT_EQ(names.size(), FlashModelNames().size());
+    EXPECT_NE(FindFlashChip(kUnknownFlashChip), nullptr);
+    EXPECT_NE(FindFlashChip(kDefaultFlashChip), nullptr);
 }
 
 TEST(FlashChipTable, AnswersFitTheirCommandAndNoTwoPartsAnswerAlike) {
-    const std::map<std::uint8_t, std::size_t> answerLength{
-        {0x9F, 3}, {0x15, 2}, {0xD7, 2}, {0x90, 2}, {0xAB, 2}};
-    const std::set<std::uint8_t> eraseCommands{0x00, 0x60, 0xC7, 0x62};
-    std::set<std::array<std::uint8_t, 6>> answers; // command, length, answer
+    std::set<std::vector<std::uint8_t>> answerSets;
     for (const auto& chip : FlashChips()) {
         SCOPED_TRACE(std::string(chip.name));
-        auto answer = chip.answer();
-        if (chip.idCommand == 0) {
-            EXPECT_EQ(chip.idLength, 0);
-        } else {
-            ASSERT_TRUE(answerLength.contains(chip.idCommand));
-            bool continuation = chip.idCommand == 0x9F && answer.front() == 0x7F;
-            EXPECT_EQ(answer.size(), answerLength.at(chip.idCommand) + (continuation ? 1 : 0));
+        std::vector<std::uint8_t> answerSet;
+        bool slotFree = false;
+        for (const auto& id : chip.ids) {
+            if (id.command == 0) {
+                EXPECT_EQ(id.length, 0);
+                slotFree = true;
+                continue;
+            }
+            EXPECT_FALSE(slotFree) << "a used slot behind a free one";
+            ASSERT_TRUE(kAnswerLengths.contains(id.command)) << int(id.command);
+            bool continuation = id.command == 0x9F && id.bytes.front() == 0x7F;
+            EXPECT_EQ(id.length, kAnswerLengths.at(id.command) + (continuation ? 1 : 0));
+            EXPECT_EQ(chip.answerTo(id.command).size(), id.length);
+            answerSet.push_back(id.command);
+            answerSet.insert(answerSet.end(), id.bytes.begin(), id.bytes.begin() + id.length);
         }
-        std::array<std::uint8_t, 6> key{chip.idCommand, chip.idLength};
-        std::copy(chip.idAnswer.begin(), chip.idAnswer.end(), key.begin() + 2);
-        EXPECT_TRUE(answers.insert(key).second) << "same answer as another part";
+        EXPECT_TRUE(chip.ids[1].command == 0 || chip.ids[1].command != chip.ids[0].command);
+        EXPECT_TRUE(answerSets.insert(answerSet).second) << "answers as another part";
         for (auto command : chip.chipEraseCommands)
-            EXPECT_TRUE(eraseCommands.contains(command)) << int(command);
+            EXPECT_TRUE(command == 0 || kChipEraseCommands.contains(command)) << int(command);
     }
 }
 
@@ -49,48 +55,21 @@ TEST(FlashChipTable, LooksUpNamesExactly) {
     EXPECT_NE(FindFlashChip("MXIC: MX25L8005"), nullptr);
     EXPECT_EQ(FindFlashChip("mxic: mx25l8005"), nullptr);
     EXPECT_EQ(FindFlashChip("MX25L8005"), nullptr);
-    EXPECT_NE(FindFlashChip(kUnknownFlashChip), nullptr);
+    EXPECT_EQ(FindFlashChip(""), nullptr);
 }
 
-class EveryChip : public ::testing::TestWithParam<FlashChip> {};
-
-} // namespace
-
-void PrintTo(const FlashChip& chip, std::ostream* out) {
-    *out << chip.name;
+TEST(FlashChipTable, APartAnswersOnlyItsOwnCommands) {
+    const auto* chip = FindFlashChip("OTHER: JEDEC 45 20 10, 90 BF 48");
+    ASSERT_NE(chip, nullptr);
+    EXPECT_EQ(std::vector(chip->answerTo(0x90).begin(), chip->answerTo(0x90).end()),
+              (std::vector<std::uint8_t>{0xBF, 0x48}));
+    EXPECT_TRUE(chip->answerTo(0x15).empty());
+    EXPECT_TRUE(chip->answerTo(0x00).empty());
+    EXPECT_TRUE(FindFlashChip(kUnknownFlashChip)->answerTo(0x00).empty());
+    EXPECT_FALSE(chip->erasesWith(0x00));
+    EXPECT_TRUE(chip->erasesWith(0x60));
+    EXPECT_FALSE(chip->erasesWith(0xC7));
 }
-
-namespace {
-
-std::string chipTestName(const ::testing::TestParamInfo<FlashChip>& info) {
-    std::string name(info.param.name);
-    std::replace_if(
-        name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
-    return name;
-}
-
-TEST_P(EveryChip, IsNamedByTheIdentificationOfTheFlashTools) {
-    auto camera = test::OpenCamera(test::ProfileWithChip(GetParam().name));
-    EXPECT_EQ(FlashModelText(IdentifyFlash(*camera).model), GetParam().name);
-}
-
-TEST_P(EveryChip, IsErasedByTheFramesOfItsFamilyUnlessPageOriented) {
-    auto profile = test::ProfileWithChip(GetParam().name);
-    profile.flashStatus = 0;
-    auto images = BlankImages(profile);
-    std::fill(images.flash.begin(), images.flash.end(), 0x00);
-    SimulatedCamera camera(profile, std::move(images));
-    camera.Initialize_DriverInterface();
-
-    test::EraseWith(camera, test::EraseFramesFor(IdentifyFlash(camera).family));
-
-    bool pageOriented = GetParam().name.starts_with("AT: AT45DB");
-    auto erased = std::count(camera.flash().begin(), camera.flash().end(), 0xFF);
-    EXPECT_EQ(erased, pageOriented ? 0 : static_cast<std::ptrdiff_t>(kFlashSize));
-}
-
-INSTANTIATE_TEST_SUITE_P(FlashChipTable, EveryChip, ::testing::ValuesIn(FlashChips()),
-                         chipTestName);
 
 } // namespace
 } // namespace tindrel

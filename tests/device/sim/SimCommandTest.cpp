@@ -13,6 +13,7 @@ namespace tindrel {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 using Args = std::vector<std::string>;
 
 std::ptrdiff_t lines(const std::string& text) {
@@ -67,6 +68,16 @@ TEST_F(SimCommandTest, CreateWritesACameraWithEveryOption) {
                    "probe",
                    "--fail",
                    "write@8034",
+                   "--fail",
+                   "fail-nth@3",
+                   "--fail",
+                   "disconnect@40",
+                   "--fail",
+                   "flip@c034",
+                   "--fail",
+                   "bypass",
+                   "--fail",
+                   "close",
                    "--eeprom-image",
                    "code.bin"}),
               sim_exit::Done)
@@ -83,7 +94,13 @@ TEST_F(SimCommandTest, CreateWritesACameraWithEveryOption) {
     EXPECT_EQ(p.openResult, 1);
     EXPECT_EQ(p.resetResult, 1);
     EXPECT_EQ(p.timing, SimTiming::Realistic);
-    EXPECT_EQ(p.faults, (std::vector<Fault>{{FaultKind::Probe, 0}, {FaultKind::WriteAt, 0x8034}}));
+    EXPECT_EQ(p.faults, (std::vector<Fault>{{FaultKind::Probe, 0},
+                                            {FaultKind::WriteAt, 0x8034},
+                                            {FaultKind::FailNth, 3},
+                                            {FaultKind::DisconnectAt, 40},
+                                            {FaultKind::FlipAt, 0xC034},
+                                            {FaultKind::Bypass, 0},
+                                            {FaultKind::Close, 0}}));
     EXPECT_EQ(loaded.images.eeprom[15], 0x11);
     EXPECT_EQ(loaded.images.eeprom[16], 0xFF);
     EXPECT_EQ(loaded.images.rom, DefaultRomImage());
@@ -113,9 +130,19 @@ TEST_F(SimCommandTest, BadArgumentsCreateNothing) {
         {"create", "cam", "--rom", "694R0,01,20,05", "--flash-chip", "MX25L8005"},
         {"create", "cam", "--rom", "694R0,01,20,05", "--flash-status", "zz"},
         {"create", "cam", "--rom", "694R0,01,20,05", "--fail", "stuck@"},
+        {"create", "cam", "--rom", "694R0,01,20,05", "--fail", "fail-nth@0"},
+        {"create", "cam", "--rom", "694R0,01,20,05", "--fail", "disconnect@"},
+        {"create", "cam", "--rom", "694R0,01,20,05", "--fail", "flip@zz"},
+        {"create", "cam", "--rom", "694R0,01,20,05", "--fail", "close@2"},
         {"create", "cam", "--rom", "694R0,01,20,05", "--timing", "slow"},
         {"create", "cam", "--rom", "694R0,01,20,05", "--flash-image", "big.bin"},
         {"create", "cam", "--rom", "694R0,01,20,05", "--rom-image", "missing.bin"},
+        {"create", "cam", "--rom", "694R0,01,20,05", "--bogus", "x"},
+        // No camera of a fixed backend has an EEPROM or no storage; every tag is 999R?.
+        {"create", "cam", "--rom", "694R0,01,20,05", "--memory", "eeprom"},
+        {"create", "cam", "--rom", "471R0,01,00,00", "--memory", "none"},
+        {"create", "cam", "--rom", "69XR0,02,00,00"},
+        {"create", "cam", "--rom", "6940X,02,00,00"},
         {"plug"},
         {"plug", "nowhere"},
         {"unplug", "cam"},
@@ -128,6 +155,13 @@ TEST_F(SimCommandTest, BadArgumentsCreateNothing) {
         EXPECT_TRUE(out.str().empty()) << line;
         EXPECT_EQ(lines(err.str()), 1) << line;
     }
+    run({"create", "cam", "--rom", "694R0,01,20,05", "--fail", "fail-nth@0"});
+    EXPECT_THAT(err.str(), HasSubstr("--fail: \"fail-nth@0\" is not rom-version, probe, erase"));
+    EXPECT_THAT(err.str(), HasSubstr("fail-nth@N or disconnect@N (N a call number from 1)"));
+    err.str("");
+    run({"create", "cam", "--rom", "694R0,01,20,05", "--bogus", "x"});
+    EXPECT_THAT(err.str(), HasSubstr("--bogus"));
+    EXPECT_THAT(err.str(), Not(HasSubstr("needs a value")));
 }
 
 TEST_F(SimCommandTest, CreateRefusesAnExistingCamera) {
@@ -149,6 +183,27 @@ TEST_F(SimCommandTest, PlugStatusAndUnplug) {
                              "memory: serial flash\nflash chip: PMC: PM25LV010\n");
     ASSERT_EQ(run({"unplug"}), sim_exit::Done);
     EXPECT_FALSE(PluggedCamera(temp.path() / "bus").has_value());
+
+    // A camera without serial flash names no flash chip.
+    ASSERT_EQ(run({"create", "ee", "--rom", "694r0,02,00,00", "--memory", "eeprom"}),
+              sim_exit::Done);
+    ASSERT_EQ(run({"plug", "ee"}), sim_exit::Done);
+    ASSERT_EQ(run({"status"}), sim_exit::Done);
+    EXPECT_THAT(out.str(), HasSubstr("memory: EEPROM\n"));
+    EXPECT_THAT(out.str(), Not(HasSubstr("flash chip")));
+}
+
+TEST_F(SimCommandTest, HelpAndVersionAnswerWithoutTouchingAnything) {
+    ASSERT_EQ(run({"--help"}), sim_exit::Done);
+    for (const char* command :
+         {"create", "plug", "unplug", "status", "list-chips", "dump", "write"})
+        EXPECT_THAT(out.str(), HasSubstr(command));
+    ASSERT_EQ(run({"create", "--help"}), sim_exit::Done);
+    EXPECT_THAT(out.str(), HasSubstr("--flash-image"));
+    EXPECT_THAT(out.str(), HasSubstr("disconnect@N"));
+    ASSERT_EQ(run({"--version"}), sim_exit::Done);
+    EXPECT_THAT(out.str(), HasSubstr("tindrel-sim 1."));
+    EXPECT_EQ(entries(), 0u);
 }
 
 TEST_F(SimCommandTest, DumpShowsHexOrWritesRawBytes) {
@@ -198,6 +253,11 @@ TEST_F(SimCommandTest, ListChipsNamesEveryPart) {
     for (const auto& chip : FlashChips())
         EXPECT_THAT(out.str(), HasSubstr(std::string(chip.name) + "\t"));
     EXPECT_THAT(out.str(), HasSubstr("PMC: PM25LV010\t9F -> 7F 9D 7C 00\terase C7 60\n"));
+    EXPECT_TRUE(out.str().starts_with("UNKNOWN\tno id answer\terase 60 C7\n"));
+    EXPECT_THAT(out.str(),
+                HasSubstr("\nOTHER: JEDEC 45 20 10, 90 BF 48\t9F -> 45 20 10; 90 -> BF 48"
+                          "\terase 60\n"));
+    EXPECT_THAT(out.str(), HasSubstr("\nAT: AT45DB011\tD7 -> 0C 0C\terase\n"));
 }
 
 } // namespace

@@ -3,17 +3,15 @@
 #include "device/sim/CameraProfile.h"
 #include "device/sim/SimulatedCamera.h"
 #include "support/TempFolder.h"
-#include "tools/FlashModels.h"
-#include "tools/SerialFlashPort.h"
 
-#include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
+#include <vector>
 
 namespace tindrel::test {
+
+using Bytes = std::vector<std::uint8_t>;
 
 inline CameraProfile ProfileWithChip(std::string_view chip) {
     CameraProfile profile;
@@ -28,55 +26,79 @@ inline std::unique_ptr<SimulatedCamera> OpenCamera(const CameraProfile& profile)
     return camera;
 }
 
-inline std::vector<std::vector<std::uint8_t>> SentFrames(const SimulatedCamera& camera) {
-    std::vector<std::vector<std::uint8_t>> sent;
+inline std::vector<Bytes> SentFrames(const SimulatedCamera& camera) {
+    std::vector<Bytes> sent;
     for (const auto& frame : camera.flashFrames())
         sent.push_back(frame.sent);
     return sent;
 }
 
-using Frames = std::vector<std::vector<std::uint8_t>>;
+// The chip's serial flash master driven register by register as its documentation describes
+// it: 0x1080 hands the bus to the port (1) and back (0); 0x1091 selects the flash (0) and
+// releases it (1); a byte goes out by 0x1082 <- byte, 0x1081 <- 1; a byte comes in by
+// 0x1083 <- 0, 0x1081 <- 1 and a read of 0x1083; SF_WaitReady follows every started transfer.
+class PortDriver {
+public:
+    explicit PortDriver(TindrelLib& lib) : lib_(lib) {}
 
-// The frames Erase SF sends for a flash family.
-inline Frames EraseFramesFor(FlashFamily family) {
-    switch (family) {
-    case FlashFamily::St:
-    case FlashFamily::Winbond:
-    case FlashFamily::Pmc:
-    case FlashFamily::Amic:
-        return {{0x06}, {0xC7}};
-    case FlashFamily::Sst:
-        return {{0x50}, {0x01, 0x00}, {0x06}, {0x60}};
-    case FlashFamily::At25f:
-        return {{0x06}, {0x62}};
-    default:
-        return {{0x06}, {0x60}};
+    void write(std::uint16_t reg, std::uint8_t value) { lib_.ProcWriteToASIC(reg, value); }
+    std::uint8_t read(std::uint16_t reg) {
+        std::uint8_t value = 0;
+        lib_.ProcReadFromASIC(reg, value);
+        return value;
     }
-}
+    void mode(bool on) { write(0x1080, on ? 1 : 0); }
+    void select() { write(0x1091, 0); }
+    void release() { write(0x1091, 1); }
+    void send(std::uint8_t byte) {
+        write(0x1082, byte);
+        start(1);
+    }
+    std::uint8_t receive(std::uint8_t startValue = 1) {
+        write(0x1083, 0);
+        start(startValue);
+        return read(0x1083);
+    }
 
-// An erase sequence as the chip erase buttons send it: mode on, the frames, the status wait,
-// mode off.
-inline void EraseWith(TindrelLib& lib, const Frames& frames) {
-    SerialFlashPort port(lib);
-    port.setAccessMode(true);
-    for (const auto& frame : frames)
-        port.eraseFrame(frame);
-    std::uint8_t status = 0;
-    lib.SF_CMDread_Status(status);
-    port.setAccessMode(false);
-}
+    // Selects the flash, sends the bytes, receives answerLength bytes and releases it.
+    Bytes frame(const Bytes& sent, std::size_t answerLength = 0) {
+        select();
+        for (auto byte : sent)
+            send(byte);
+        Bytes answer;
+        for (std::size_t i = 0; i < answerLength; ++i)
+            answer.push_back(receive());
+        release();
+        return answer;
+    }
+    // Frames sent in one stretch of port mode, then a status read that waits for the flash.
+    void frames(const std::vector<Bytes>& sent) {
+        mode(true);
+        for (const auto& bytes : sent)
+            frame(bytes);
+        std::uint8_t status = 0;
+        lib_.SF_CMDread_Status(status);
+        mode(false);
+    }
+    // Status command 0x05 and a receive started with 2, the chip select left for the mode switch
+    // to end.
+    std::uint8_t blockProtectStatus() {
+        mode(true);
+        select();
+        send(0x05);
+        auto status = receive(2);
+        mode(false);
+        return status;
+    }
 
-// The status read of the BP0/BP1 button: the transfer is started with 2 and the chip select is
-// left for the mode switch to end.
-inline std::uint8_t BlockProtectStatus(TindrelLib& lib) {
-    SerialFlashPort port(lib);
-    port.setAccessMode(true);
-    port.select();
-    port.send(0x05);
-    auto status = port.receive(2);
-    port.setAccessMode(false);
-    return status;
-}
+private:
+    void start(std::uint8_t value) {
+        write(0x1081, value);
+        lib_.SF_WaitReady();
+    }
+
+    TindrelLib& lib_;
+};
 
 // Records what the camera asks to wait instead of waiting.
 class RecordingWaiter final : public Waiter {

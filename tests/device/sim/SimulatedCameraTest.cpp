@@ -1,13 +1,11 @@
 #include "device/sim/SimError.h"
 #include "device/sim/SimTestSupport.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace tindrel {
 namespace {
 
-using ::testing::Contains;
 using Bytes = std::vector<std::uint8_t>;
 
 class CameraTest : public ::testing::Test {
@@ -215,26 +213,195 @@ TEST_F(CameraTest, OpenResultsBelowOneLeaveTheCameraClosed) {
     }
 }
 
-TEST_F(CameraTest, CallsFailWhileTheCameraIsNotOpen) {
-    SimulatedCamera closed(profile, BlankImages(profile));
-    RomVersionBytes version{};
-    std::uint8_t byte = 0;
-    std::uint32_t length = 0;
-    std::uint16_t word = 0xFFFF;
-    Bytes buffer(1);
-    EXPECT_FALSE(closed.GetRomVersion(version));
-    EXPECT_FALSE(closed.ProbeMem(byte));
-    EXPECT_FALSE(closed.ReqToDriver(request::ReadSerialFlash, 0, buffer));
-    EXPECT_FALSE(closed.GetBypassLength(length));
-    EXPECT_FALSE(closed.SetWriteProtect(false, word, byte));
-    EXPECT_FALSE(closed.EraseSF());
-    EXPECT_FALSE(closed.SectorEraseSF(0));
-    EXPECT_FALSE(closed.PullCpuRate(true));
-    EXPECT_EQ(closed.ResetDevice(), 0);
-    EXPECT_FALSE(closed.ProcWriteToASIC(0x1080, 1));
-    EXPECT_FALSE(closed.SF_WaitReady());
-    EXPECT_FALSE(closed.UnInitialize_DriverInterface());
-    EXPECT_EQ(closed.calls().size(), 12u);
+// Library calls besides the open, with arguments that change the camera when the call goes
+// through. A call gives its result and then its outputs, each set beforehand to a value the
+// camera never hands out, so that a failing call shows the failure value and untouched outputs.
+using Outcome = std::vector<std::int64_t>;
+using Call = Outcome (*)(SimulatedCamera&);
+
+constexpr std::uint8_t kUntouched = 0xEE;
+
+Outcome closeCamera(SimulatedCamera& c) {
+    return {c.UnInitialize_DriverInterface()};
+}
+Outcome romVersion(SimulatedCamera& c) {
+    RomVersionBytes version;
+    version.fill(kUntouched);
+    return {c.GetRomVersion(version), version[0], version[7]};
+}
+Outcome probe(SimulatedCamera& c) {
+    std::uint8_t kind = kUntouched;
+    return {c.ProbeMem(kind), kind};
+}
+Outcome readFlash(SimulatedCamera& c, std::uint32_t address, std::size_t length) {
+    Bytes buffer(length, kUntouched);
+    Outcome outcome{c.ReqToDriver(request::ReadSerialFlash, address, buffer)};
+    outcome.insert(outcome.end(), buffer.begin(), buffer.end());
+    return outcome;
+}
+Outcome readFlashStart(SimulatedCamera& c) {
+    return readFlash(c, 0x10, 2);
+}
+Outcome writeFlash(SimulatedCamera& c) {
+    Bytes data{0x12};
+    return {c.ReqToDriver(request::WriteSerialFlash, 0x10, data)};
+}
+Outcome writeEeprom(SimulatedCamera& c) {
+    Bytes data{0x34};
+    return {c.ReqToDriver(request::WriteEeprom, 0x10, data)};
+}
+Outcome bypassLength(SimulatedCamera& c) {
+    std::uint32_t length = kUntouched;
+    return {c.GetBypassLength(length), length};
+}
+Outcome liftProtection(SimulatedCamera& c) {
+    std::uint16_t status = 0xFFFF;
+    std::uint8_t protection = kUntouched;
+    return {c.SetWriteProtect(false, status, protection), status, protection};
+}
+Outcome eraseChip(SimulatedCamera& c) {
+    return {c.EraseSF()};
+}
+Outcome eraseSector(SimulatedCamera& c) {
+    return {c.SectorEraseSF(0)};
+}
+Outcome flashType(SimulatedCamera& c) {
+    return {c.GetFlashType()};
+}
+Outcome setFlashType(SimulatedCamera& c) {
+    c.SetFlashType(flash_type::Pmc);
+    return {};
+}
+Outcome raiseCpuRate(SimulatedCamera& c) {
+    return {c.PullCpuRate(true)};
+}
+Outcome reset(SimulatedCamera& c) {
+    return {c.ResetDevice()};
+}
+Outcome newSensorTable(SimulatedCamera& c) {
+    return {c.IsNewSensorTable()};
+}
+Outcome readRegister(SimulatedCamera& c) {
+    std::uint8_t value = kUntouched;
+    return {c.ProcReadFromASIC(0x2000, value), value};
+}
+Outcome writeRegister(SimulatedCamera& c) {
+    return {c.ProcWriteToASIC(0x2000, 0x42)};
+}
+Outcome flashPortMode(SimulatedCamera& c) {
+    return {c.ProcWriteToASIC(0x1080, 1)};
+}
+Outcome waitReady(SimulatedCamera& c) {
+    return {c.SF_WaitReady()};
+}
+Outcome readStatus(SimulatedCamera& c) {
+    std::uint8_t status = kUntouched;
+    return {c.SF_CMDread_Status(status), status};
+}
+
+struct LibraryCallCase {
+    const char* function;
+    Call call;
+    Outcome failure;
+};
+
+const LibraryCallCase kEveryCall[] = {
+    {"UnInitialize_DriverInterface", closeCamera, {0}},
+    {"GetRomVersion", romVersion, {0, kUntouched, kUntouched}},
+    {"ProbeMem", probe, {0, kUntouched}},
+    {"ReqToDriver", readFlashStart, {0, kUntouched, kUntouched}},
+    {"ReqToDriver", writeFlash, {0}},
+    {"ReqToDriver", writeEeprom, {0}},
+    {"GetBypassLength", bypassLength, {0, kUntouched}},
+    {"SetWriteProtect", liftProtection, {0, 0xFFFF, kUntouched}},
+    {"EraseSF", eraseChip, {0}},
+    {"SectorEraseSF", eraseSector, {0}},
+    {"GetFlashType", flashType, {0}},
+    {"SetFlashType", setFlashType, {}},
+    {"PullCpuRate", raiseCpuRate, {0}},
+    {"ResetDevice", reset, {0}},
+    {"IsNewSensorTable", newSensorTable, {0}},
+    {"ProcReadFromASIC", readRegister, {0, kUntouched}},
+    {"ProcWriteToASIC", writeRegister, {0}},
+    {"ProcWriteToASIC", flashPortMode, {0}},
+    {"SF_WaitReady", waitReady, {0}},
+    {"SF_CMDread_Status", readStatus, {0, kUntouched}},
+};
+
+// What any call could have changed, seen without calling the library.
+struct CameraState {
+    Bytes flash;
+    Bytes eeprom;
+    std::uint8_t flashStatus;
+    bool open;
+
+    bool operator==(const CameraState&) const = default;
+};
+
+CameraState stateOf(const SimulatedCamera& camera) {
+    return {{camera.flash().begin(), camera.flash().end()},
+            {camera.eeprom().begin(), camera.eeprom().end()},
+            camera.flashStatus(),
+            camera.isOpen()};
+}
+
+// A camera whose every call has something to change or hand out: programmed flash, a bypass
+// length, a new sensor table.
+std::unique_ptr<SimulatedCamera> busyCamera(std::vector<Fault> faults) {
+    CameraProfile profile;
+    profile.bypassLength = 0x100;
+    profile.newSensorTable = true;
+    profile.faults = std::move(faults);
+    auto images = BlankImages(profile);
+    std::fill(images.flash.begin(), images.flash.end(), 0x00);
+    return std::make_unique<SimulatedCamera>(profile, std::move(images));
+}
+
+TEST(LibraryCalls, FailWhileTheCameraIsNotOpenAndAreStillRecorded) {
+    auto closed = busyCamera({});
+    for (const auto& c : kEveryCall) {
+        SCOPED_TRACE(c.function);
+        EXPECT_EQ(c.call(*closed), c.failure);
+        EXPECT_EQ(closed->calls().back().function, c.function);
+    }
+    EXPECT_EQ(closed->calls().size(), std::size(kEveryCall));
+}
+
+// fail-nth@2 makes each call in turn the failing second call: it fails as the interface fails,
+// leaves the camera as it was, and the same call goes through when it comes again.
+TEST(LibraryCalls, TheNthCallFailsAloneAndChangesNothing) {
+    for (const auto& c : kEveryCall) {
+        SCOPED_TRACE(c.function);
+        auto camera = busyCamera({{FaultKind::FailNth, 2}});
+        ASSERT_EQ(camera->Initialize_DriverInterface(), open_result::DefaultDriverMode);
+        const auto before = stateOf(*camera);
+        EXPECT_EQ(c.call(*camera), c.failure);
+        EXPECT_EQ(camera->calls().size(), 2u);
+        EXPECT_EQ(stateOf(*camera), before);
+        EXPECT_TRUE(camera->flashFrames().empty());
+        EXPECT_EQ(camera->GetFlashType(), 0);              // a failed SetFlashType set nothing
+        EXPECT_EQ(readRegister(*camera), (Outcome{1, 0})); // nor did a failed register write
+
+        auto healthy = busyCamera({});
+        healthy->Initialize_DriverInterface();
+        EXPECT_EQ(c.call(*camera), c.call(*healthy));
+    }
+}
+
+TEST(LibraryCalls, FromTheDisconnectOnEveryCallFailsAndTheCameraIsGone) {
+    auto camera = busyCamera({{FaultKind::DisconnectAt, 3}});
+    ASSERT_EQ(camera->Initialize_DriverInterface(), open_result::DefaultDriverMode);
+    EXPECT_EQ(probe(*camera), (Outcome{1, 1}));
+    const auto before = stateOf(*camera);
+    for (const auto& c : kEveryCall) {
+        SCOPED_TRACE(c.function);
+        EXPECT_EQ(c.call(*camera), c.failure);
+    }
+    EXPECT_FALSE(camera->isOpen());
+    EXPECT_EQ(camera->Initialize_DriverInterface(), open_result::NoDevice);
+    EXPECT_EQ(probe(*camera), (Outcome{0, kUntouched}));
+    EXPECT_EQ(stateOf(*camera).flash, before.flash);
+    EXPECT_EQ(camera->calls().size(), 2 + std::size(kEveryCall) + 2);
 }
 
 TEST_F(CameraTest, ImagesThatDoNotFitTheProfileAreRefused) {
@@ -263,7 +430,7 @@ TEST_P(RequestFaults, FailTheRequestWhoseRangeCoversTheAddressOnly) {
     Bytes buffer(GetParam().length, 0x00);
     EXPECT_FALSE(request(GetParam().code, GetParam().address, buffer));
     Bytes beside(1, 0x00);
-    EXPECT_TRUE(request(GetParam().code, GetParam().fault.address + 1, beside));
+    EXPECT_TRUE(request(GetParam().code, GetParam().fault.at + 1, beside));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -284,19 +451,90 @@ TEST_F(CameraTest, ReadAndWriteFaultsKeepToTheirDirection) {
     EXPECT_TRUE(request(request::ReadSerialFlash, 0x20, buffer));
 }
 
-TEST_F(CameraTest, CallFaultsFailTheirCall) {
-    profile.faults = {{FaultKind::RomVersion, 0}, {FaultKind::Probe, 0}, {FaultKind::Erase, 0}};
+// One row per fault: the profile line, the call after the open that shows it, and what that
+// call gives with the fault and without it.
+struct CallFaultCase {
+    const char* line;
+    Call call;
+    Outcome withFault;
+    Outcome without;
+};
+
+const CallFaultCase kFaults[] = {
+    {"fail = rom-version", romVersion, {0, kUntouched, kUntouched}, {1, '6', 0x05}},
+    {"fail = probe", probe, {0, kUntouched}, {1, 1}},
+    {"fail = erase", eraseChip, {0}, {1}},
+    {"fail = erase", eraseSector, {0}, {1}},
+    {"fail = bypass", bypassLength, {0, kUntouched}, {1, 0x100}},
+    {"fail = close", closeCamera, {0}, {1}},
+    {"fail = read@0011", readFlashStart, {0, kUntouched, kUntouched}, {1, 0x00, 0x00}},
+    {"fail = write@0010", writeFlash, {0}, {1}},
+    {"fail = flip@0011",
+     [](SimulatedCamera& c) { return readFlash(c, 0x10, 3); },
+     {1, 0x00, 0x01, 0x00},
+     {1, 0x00, 0x00, 0x00}},
+    {"fail = flip@0011",
+     [](SimulatedCamera& c) { return readFlash(c, 0x12, 1); },
+     {1, 0x00},
+     {1, 0x00}},
+    {"fail = fail-nth@2", probe, {0, kUntouched}, {1, 1}},
+    {"fail = fail-nth@3", probe, {1, 1}, {1, 1}},
+    {"fail = fail-nth@1", closeCamera, {0}, {1}}, // the open failed: nothing to close
+    {"fail = disconnect@2", reset, {0}, {2}},
+    {"fail = disconnect@2", newSensorTable, {0}, {1}},
+};
+
+TEST(Faults, EachFailsItsCallAsTheInterfaceFails) {
+    for (const auto& c : kFaults) {
+        SCOPED_TRACE(c.line);
+        auto profile = ParseProfile("rom-version = 694R0,01,20,05\nnew-sensor-table = yes\n"
+                                    "bypass-length = 256\n" +
+                                    std::string(c.line) + "\n");
+        auto images = BlankImages(profile);
+        std::fill(images.flash.begin(), images.flash.end(), 0x00);
+        SimulatedCamera faulty(profile, images);
+        faulty.Initialize_DriverInterface();
+        EXPECT_EQ(c.call(faulty), c.withFault);
+        EXPECT_EQ(faulty.calls().size(), 2u);
+
+        profile.faults.clear();
+        SimulatedCamera healthy(profile, images);
+        healthy.Initialize_DriverInterface();
+        EXPECT_EQ(c.call(healthy), c.without);
+    }
+}
+
+TEST(Faults, AFailedOpenReportsNoDeviceAndLeavesTheCameraClosed) {
+    for (const auto& fault : {Fault{FaultKind::FailNth, 1}, Fault{FaultKind::DisconnectAt, 1}}) {
+        auto camera = busyCamera({fault});
+        EXPECT_EQ(camera->Initialize_DriverInterface(), open_result::NoDevice);
+        EXPECT_FALSE(camera->isOpen());
+        EXPECT_EQ(camera->calls(), (std::vector<LibraryCall>{{"Initialize_DriverInterface", {}}}));
+    }
+}
+
+TEST_F(CameraTest, AnErasingFaultKeepsEveryEraseFromTakingEffect) {
+    profile.faults = {{FaultKind::Erase, 0}};
     auto images = BlankImages(profile);
     images.flash[0] = 0x00;
     camera = std::make_unique<SimulatedCamera>(profile, std::move(images));
     camera->Initialize_DriverInterface();
-    RomVersionBytes version{};
-    std::uint8_t kind = 0;
-    EXPECT_FALSE(camera->GetRomVersion(version));
-    EXPECT_FALSE(camera->ProbeMem(kind));
     EXPECT_FALSE(camera->EraseSF());
     EXPECT_FALSE(camera->SectorEraseSF(0));
     EXPECT_EQ(camera->flash()[0], 0x00);
+}
+
+TEST_F(CameraTest, AFlippedBitIsOnTheBusOnly) {
+    profile.faults = {{FaultKind::FlipAt, 0x0F}};
+    open();
+    Bytes data{0x5A};
+    ASSERT_TRUE(request(request::WriteSerialFlash, 0x0F, data));
+    ASSERT_TRUE(request(request::WriteEeprom, 0x0F, data));
+    EXPECT_EQ(read(request::ReadSerialFlash, 0x0E, 2), (Bytes{0xFF, 0x5B}));
+    EXPECT_EQ(read(request::ReadEeprom, 0x0F, 1), (Bytes{0x5B}));
+    EXPECT_EQ(read(request::ReadRom, 0x00, 0x10)[0x0F], 0x0F ^ 0x01);
+    EXPECT_EQ(camera->flash()[0x0F], 0x5A);
+    EXPECT_EQ(camera->eeprom()[0x0F], 0x5A);
 }
 
 TEST_F(CameraTest, AStuckByteIsNotProgrammed) {
