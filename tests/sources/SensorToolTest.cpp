@@ -1,5 +1,6 @@
 #include "SensorTool.h"
 
+#include "common/Version.h"
 #include "params/TestData.h"
 #include "support/TempFolder.h"
 
@@ -90,10 +91,11 @@ TEST_F(SensorToolTest, ArgumentsComeFromCli11) {
     EXPECT_EQ(run({"compile", "--help"}), 0);
     EXPECT_NE(out.str().find("--backend"), std::string::npos);
     EXPECT_EQ(run({"--version"}), 0);
-    EXPECT_EQ(out.str(), "tindrel-sensor 1.0\n");
-    EXPECT_NE(run({"compile", "x.txt", "--backend", "Fixed999"}), 0);
-    EXPECT_NE(run({"compile", "x.txt"}), 0);
-    EXPECT_NE(run({}), 0);
+    EXPECT_EQ(out.str(), std::string("tindrel-sensor ") + kTindrelVersion + "\n");
+    EXPECT_EQ(run({"compile", "x.txt", "--backend", "Fixed999"}), 2);
+    EXPECT_NE(err.str().find("Fixed999"), std::string::npos);
+    EXPECT_EQ(run({"compile", "x.txt"}), 2);
+    EXPECT_EQ(run({}), 2);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "SensorTool.h"
 
+#include "ToolArguments.h"
 #include "common/MessageSink.h"
 #include "image/SensorDirectory.h"
 #include "params/FileBytes.h"
@@ -19,8 +20,6 @@
 
 namespace tindrel {
 namespace {
-
-constexpr const char* kVersion = "tindrel-sensor 1.0";
 
 struct Options {
     std::string file;
@@ -104,21 +103,21 @@ int compile(const Options& options, std::ostream& out, std::ostream& err) {
         if (IsCompactBackend(options.backend)) {
             err << "--base is needed for " << BackendName(options.backend)
                 << ": the table follows the parameter base part\n";
-            return 2;
+            return tool_exit::Usage;
         }
         request.base = SensorTableAddress(options.backend);
     } else if (const auto base = parseBase(options.base)) {
         request.base = *base;
     } else {
         err << "--base: " << options.base << " is not a 16-bit hexadecimal address\n";
-        return 2;
+        return tool_exit::Usage;
     }
     const bool text = isText(options.file);
     const auto file = ReadFileBytes(options.file, 0,
                                     text ? kSourceTextLimit : InfoOf(SectionId::Sensor).capacity);
     if (!file || (text && file->length > kSourceTextLimit)) {
         err << "cannot read " << options.file << '\n';
-        return 1;
+        return tool_exit::Failed;
     }
     auto document = std::make_unique<TimingTableDocument>(TimingBackendOf(options.backend));
     PrintingSink sink(err);
@@ -126,7 +125,7 @@ int compile(const Options& options, std::ostream& out, std::ostream& err) {
                                           std::filesystem::path(options.file).filename().string(),
                                           request, document.get(), sink);
     if (!table)
-        return 1;
+        return tool_exit::Failed;
     const std::size_t length = storedLength(options, *table);
     out << BackendName(options.backend) << ": ";
     if (options.plain)
@@ -139,24 +138,24 @@ int compile(const Options& options, std::ostream& out, std::ostream& err) {
     if (!options.output.empty() &&
         !WriteFileBytes(options.output, std::span(table->sensor).first(length))) {
         err << "cannot write " << options.output << '\n';
-        return 1;
+        return tool_exit::Failed;
     }
     if (!options.defects.empty()) {
         if (table->defects.empty()) {
             err << "no defect tables: " << options.defects << " not written\n";
         } else if (!WriteFileBytes(options.defects, table->defects)) {
             err << "cannot write " << options.defects << '\n';
-            return 1;
+            return tool_exit::Failed;
         }
     }
-    return 0;
+    return tool_exit::Done;
 }
 
 } // namespace
 
 int RunSensorTool(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
     CLI::App app{"Compiles sensor initial table texts as a burn does.", "tindrel-sensor"};
-    app.set_version_flag("--version", kVersion);
+    AddVersionFlag(app);
     app.require_subcommand(1);
     Options options;
     CLI::App* command = app.add_subcommand(
@@ -184,12 +183,8 @@ int RunSensorTool(std::vector<std::string> args, std::ostream& out, std::ostream
         ->type_name("OUT");
     command->add_option("--defects", options.defects, "write the 4096-byte defect section to OUT")
         ->type_name("OUT");
-    std::reverse(args.begin(), args.end());
-    try {
-        app.parse(args);
-    } catch (const CLI::ParseError& e) {
-        return app.exit(e, out, err);
-    }
+    if (const auto exit = ParseToolArguments(app, std::move(args), out, err))
+        return *exit;
     options.backend = backendNamed(options.backendName);
     return compile(options, out, err);
 }
