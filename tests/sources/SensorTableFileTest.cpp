@@ -87,6 +87,72 @@ protected:
     TempFolder folder;
 };
 
+// The smallest timing table text the reader takes: table 0 with twelve empty sections.
+std::string smallTimingText() {
+    Bytes table0{0x00, 0x32, 0x01, 0x00, 0x00, 0x32, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (std::uint8_t k = 0; k < 12; ++k)
+        table0.insert(table0.end(), {0x00, static_cast<std::uint8_t>(0x26 + k)});
+    table0.insert(table0.end(), 12, 0x00);
+    std::string text = "// configuration table\r\n";
+    for (const auto byte : table0) {
+        char token[8];
+        std::snprintf(token, sizeof token, "0x%02x, ", byte);
+        text += token;
+    }
+    return text + "0xff, 0xff, 0xff, 0xff,\r\n";
+}
+
+// A timing table for the burn engine: table 0, tables 1 to 4 of one byte each, the reserved
+// tables and the Fixed694 backend info.
+std::string fixed694TimingText() {
+    std::string text = smallTimingText() + "0x20, 0xff, 0xff, 0xff, 0xff,\r\n";
+    text += "# start of sequence\r\n";
+    for (int i = 0; i < 3; ++i)
+        text += "0x20, 0xff, 0xff, 0xff, 0xff,\r\n";
+    text += "# end of sequence\r\n";
+    for (int i = 0; i < 4; ++i)
+        text += "0xaa, 0xff, 0xff, 0xff, 0xff,";
+    text += "\r\n0x36, 0x39, 0x34, 0x52, 0x30, 0x01, 0x20, 0x05, ";
+    for (int i = 0; i < 56; ++i)
+        text += "0xaa, ";
+    return text + "0xff, 0xff, 0xff, 0xff,\r\n";
+}
+
+TEST_F(SensorTableFileTest, Fixed694TimingTableTextIsReadAndLaidOut) {
+    profile.romVersion = kFixed694;
+    profile.newSensorTable = true;
+    auto document = std::make_unique<TimingTableDocument>(TimingBackend::Fixed694);
+    chooseText(fixed694TimingText(), "timing.txt");
+    ASSERT_TRUE(load(document.get()));
+    EXPECT_TRUE(sink.messages.empty());
+    const auto sensor = section(SectionId::Sensor);
+    // Tables 0 to 9: configuration, four of one byte, four reserved, the backend info.
+    ASSERT_EQ(sensor[0], 10);
+    const int first = 0x4800 + 2 * 10 + 3;
+    EXPECT_EQ(sensor[1] << 8 | sensor[2], first);
+    EXPECT_EQ(sensor[3] << 8 | sensor[4], first + 50);
+    EXPECT_EQ(sensor[5] << 8 | sensor[6], first + 51);
+    EXPECT_EQ(sensor[21] << 8 | sensor[22], first + 50 + 8 + 64);
+    // Table 0 starts the tables: its first bytes are the sections' end, 0x0032.
+    EXPECT_EQ(sensor[23], 0x00);
+    EXPECT_EQ(sensor[24], 0x32);
+    EXPECT_EQ(document->sectionsEnd, 0x32);
+    EXPECT_TRUE(image->SensorTableFromFile);
+}
+
+// The burn engine refuses a timing table written for another backend.
+TEST_F(SensorTableFileTest, TimingTableOfAnotherBackendIsRefused) {
+    profile.romVersion = kFixed583;
+    profile.newSensorTable = true;
+    auto document = std::make_unique<TimingTableDocument>(TimingBackend::Fixed583);
+    document->sectionsEnd = 0x99;
+    chooseText(fixed694TimingText(), "timing.txt");
+    EXPECT_FALSE(load(document.get()));
+    EXPECT_EQ(sink.messages, Texts{"The File Is Not For This Backend !!"});
+    EXPECT_FALSE(image->SensorTableFromFile);
+    EXPECT_EQ(document->sectionsEnd, 0);
+}
+
 TEST_F(SensorTableFileTest, TextBecomesTheDirectoryForm) {
     profile.romVersion = kFixed2048;
     profile.newSensorTable = true;
@@ -339,21 +405,6 @@ TEST_F(SensorTableFileTest, Fixed694TextMustBeATimingTable) {
     EXPECT_EQ(sink.messages, Texts{"This File Is Not Timing Table Structure !!"});
     EXPECT_FALSE(image->SensorTableFromFile);
     EXPECT_EQ(document->speeds[0].formatCount, 0);
-}
-
-// The smallest timing table text the reader takes: table 0 with twelve empty sections.
-std::string smallTimingText() {
-    Bytes table0{0x00, 0x32, 0x01, 0x00, 0x00, 0x32, 0, 0, 0, 0, 0, 0, 0, 0};
-    for (std::uint8_t k = 0; k < 12; ++k)
-        table0.insert(table0.end(), {0x00, static_cast<std::uint8_t>(0x26 + k)});
-    table0.insert(table0.end(), 12, 0x00);
-    std::string text = "// configuration table\r\n";
-    for (const auto byte : table0) {
-        char token[8];
-        std::snprintf(token, sizeof token, "0x%02x, ", byte);
-        text += token;
-    }
-    return text + "0xff, 0xff, 0xff, 0xff,\r\n";
 }
 
 TEST_F(SensorTableFileTest, PickRecordsTheFile) {
