@@ -16,8 +16,8 @@ namespace {
 
 class QuietSink : public MessageSink {
 public:
-    void message(const std::string&) override {}
-    Answer ask(const std::string&, Buttons) override { return Answer::Ok; }
+    void message(const Message&) override {}
+    Answer ask(const Message&, Buttons) override { return Answer::Ok; }
 };
 
 constexpr std::size_t kInitialTables = 200;

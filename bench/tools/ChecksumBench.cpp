@@ -15,9 +15,11 @@ constexpr std::size_t kChunkSize = 1u << 20;
 
 class SilentSink : public tindrel::MessageSink {
 public:
-    void message(const std::string& text) override { throw std::runtime_error(text); }
-    tindrel::Answer ask(const std::string& text, tindrel::Buttons) override {
-        throw std::runtime_error(text);
+    void message(const tindrel::Message& message) override {
+        throw std::runtime_error(message.text);
+    }
+    tindrel::Answer ask(const tindrel::Message& question, tindrel::Buttons) override {
+        throw std::runtime_error(question.text);
     }
 };
 

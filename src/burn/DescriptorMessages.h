@@ -1,13 +1,13 @@
 #pragma once
 
-#include <array>
+#include "common/Message.h"
+
 #include <cstddef>
 #include <string_view>
 
 namespace tindrel {
 
-// Why the descriptor generation stopped. Every id has its text in kDescriptorMessageTexts; a new
-// id needs its row there (the table's test walks every id).
+// Why the descriptor generation stopped. Every id has its row in kDescriptorMessages, in order.
 enum class DescriptorMessage {
     None,
     NotEnoughSpace,
@@ -19,35 +19,35 @@ enum class DescriptorMessage {
     ZeroFrameInterval,
     MissingConfig,
     DescriptorTooLong,
+    Count,
 };
 
-struct DescriptorMessageText {
-    DescriptorMessage id;
-    std::string_view text;
-};
-
-inline constexpr std::array<DescriptorMessageText, 10> kDescriptorMessageTexts{{
-    {DescriptorMessage::None, ""},
-    {DescriptorMessage::NotEnoughSpace, "Error: there is not enough SF space for descriptor!"},
+inline constexpr MessageTable<DescriptorMessage, 10> kDescriptorMessages{{
+    {DescriptorMessage::None, "", "", Icon::Warning},
+    {DescriptorMessage::NotEnoughSpace, "Error: there is not enough SF space for descriptor!", "",
+     Icon::Warning},
     {DescriptorMessage::ParameterBlockTooShort,
-     "Error: the parameter block is too short for the descriptor parameters!"},
+     "Error: the parameter block is too short for the descriptor parameters!", "", Icon::Warning},
     {DescriptorMessage::ExtensionUnitCount,
-     "Error: the extension unit number must be 0, 1, 2 or 0xFF for the descriptor!"},
-    {DescriptorMessage::FormatCount, "Error: the timing table has more than 3 formats!"},
-    {DescriptorMessage::FormatWithoutType, "Error: a format of the timing table has no type!"},
+     "Error: the extension unit number must be 0, 1, 2 or 0xFF for the descriptor!", "",
+     Icon::Warning},
+    {DescriptorMessage::FormatCount, "Error: the timing table has more than 3 formats!", "",
+     Icon::Warning},
+    {DescriptorMessage::FormatWithoutType, "Error: a format of the timing table has no type!", "",
+     Icon::Warning},
     {DescriptorMessage::ResolutionWithoutFrameRates,
-     "Error: a resolution of the timing table has no frame rate!"},
+     "Error: a resolution of the timing table has no frame rate!", "", Icon::Warning},
     {DescriptorMessage::ZeroFrameInterval,
-     "Error: a frame rate of the timing table has the interval 0!"},
-    {DescriptorMessage::MissingConfig, "Error: a resolution of the timing table names no config!"},
-    {DescriptorMessage::DescriptorTooLong, "Error: a descriptor would be longer than 255 bytes!"},
+     "Error: a frame rate of the timing table has the interval 0!", "", Icon::Warning},
+    {DescriptorMessage::MissingConfig, "Error: a resolution of the timing table names no config!",
+     "", Icon::Warning},
+    {DescriptorMessage::DescriptorTooLong, "Error: a descriptor would be longer than 255 bytes!",
+     "", Icon::Warning},
 }};
+static_assert(HasEveryRowInOrder(kDescriptorMessages));
 
-constexpr std::string_view DescriptorMessageTextOf(DescriptorMessage id) {
-    for (const DescriptorMessageText& row : kDescriptorMessageTexts)
-        if (row.id == id)
-            return row.text;
-    return {};
+constexpr const auto& MessageRows(DescriptorMessage) {
+    return kDescriptorMessages;
 }
 
 // The outcome of a descriptor generation: the bytes written, or the message that says why
@@ -57,7 +57,9 @@ struct DescriptorResult {
     std::size_t length = 0;
 
     bool ok() const { return message == DescriptorMessage::None; }
-    std::string_view text() const { return DescriptorMessageTextOf(message); }
+    std::string_view text() const {
+        return kDescriptorMessages[static_cast<std::size_t>(message)].text;
+    }
 };
 
 } // namespace tindrel

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include "common/Message.h"
 
 namespace tindrel {
 
@@ -9,13 +9,14 @@ enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
 
 enum class Answer { Ok, Cancel, Yes, No };
 
-// How the engine reports to the user. The dialog layer implements it with message boxes;
-// tests implement it with a recorder that answers questions from a script.
+// How the engine reports to the user while it works. The dialog layer implements it with message
+// boxes showing each message's text, caption and icon; tests implement it with a recorder that
+// answers questions from a script.
 class MessageSink {
 public:
     virtual ~MessageSink() = default;
-    virtual void message(const std::string& text) = 0;
-    virtual Answer ask(const std::string& text, Buttons buttons) = 0;
+    virtual void message(const Message& message) = 0;
+    virtual Answer ask(const Message& question, Buttons buttons) = 0;
 };
 
 } // namespace tindrel

@@ -1,5 +1,7 @@
 #include "device/DeviceConnection.h"
 
+#include "device/DeviceMessages.h"
+
 #include <algorithm>
 
 namespace tindrel {
@@ -16,16 +18,16 @@ OpenStatus DeviceConnection::open(bool readRomVersion) {
     const int result = lib_.Initialize_DriverInterface();
     if (result < 1) {
         if (result == open_result::NoDevice) {
-            sink_.message(connection_text::NoDevice);
+            sink_.message(MessageOf(DeviceMessage::NoDevice));
             return OpenStatus::NoDevice;
         }
         if (result == open_result::UnknownBackend) {
-            sink_.message(connection_text::UnknownBackend);
+            sink_.message(MessageOf(DeviceMessage::UnknownBackend));
             return OpenStatus::UnknownBackend;
         }
-        sink_.message(wording_ == InitFailureText::Lower
-                          ? connection_text::CameraInitFailedLower
-                          : connection_text::CameraInitFailedCapitalised);
+        sink_.message(MessageOf(wording_ == InitFailureText::Lower
+                                    ? DeviceMessage::CameraInitFailedLower
+                                    : DeviceMessage::CameraInitFailedCapitalised));
         return OpenStatus::CameraInitFailed;
     }
     open_ = true;
@@ -33,7 +35,7 @@ OpenStatus DeviceConnection::open(bool readRomVersion) {
     if (!readRomVersion)
         return OpenStatus::Open;
     if (!lib_.GetRomVersion(version_.bytes)) {
-        sink_.message(connection_text::RomVersionFailed);
+        sink_.message(MessageOf(DeviceMessage::RomVersionFailed));
         close();
         return OpenStatus::RomVersionFailed;
     }
@@ -45,7 +47,7 @@ OpenStatus DeviceConnection::open(bool readRomVersion) {
 bool DeviceConnection::probeMemory() {
     std::uint8_t kind = 0;
     if (!open_ || !lib_.ProbeMem(kind)) {
-        sink_.message(connection_text::ProbeFailed);
+        sink_.message(MessageOf(DeviceMessage::ProbeFailed));
         close();
         return false;
     }
@@ -55,10 +57,12 @@ bool DeviceConnection::probeMemory() {
 }
 
 void DeviceConnection::close() {
-    if (open_) {
-        lib_.UnInitialize_DriverInterface();
-        open_ = false;
-    }
+    if (!open_)
+        return;
+    open_ = false;
+    // The library keeps what the action changed when it closes; a failed close may have lost it.
+    if (!lib_.UnInitialize_DriverInterface())
+        sink_.message(MessageOf(DeviceMessage::CloseFailed));
 }
 
 std::string RomVersionText(const RomVersion& version) {

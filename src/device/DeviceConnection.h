@@ -20,22 +20,10 @@ enum class OpenStatus {
     ProbeFailed,
 };
 
-// Connection messages, exactly as the user sees them.
-namespace connection_text {
-inline constexpr const char* NoDevice = "No Device!";
-inline constexpr const char* UnknownBackend = "Unknown Backend!";
-inline constexpr const char* CameraInitFailedLower = "Camera init failed!";
-inline constexpr const char* CameraInitFailedCapitalised = "Camera Init Failed!";
-inline constexpr const char* RomVersionFailed = "GetRomVersion Failed!";
-inline constexpr const char* ProbeFailed = "ProbeMem Failed!";
-inline constexpr const char* NoMemory = "No Memory!";
-inline constexpr const char* IspDriverMode = "ISP driver mode!";
-inline constexpr const char* DefaultDriverMode = "Default driver mode!";
-} // namespace connection_text
-
 // One connection for one user action: opens the library, reads and classifies the ROM version,
 // probes the storage where asked, and closes on every way out (the destructor closes whatever is
-// still open).
+// still open). A close that fails shows "Close Device Failed!": the library keeps the action's
+// changes when it closes, so they may be lost.
 class DeviceConnection {
 public:
     DeviceConnection(TindrelLib& lib, MessageSink& sink, InitFailureText wording);

@@ -41,7 +41,8 @@ public:
     // 1 or more: open (1 and 2 name the driver mode); -1 no device; -2 unknown backend;
     // any other value below 1: the camera failed to initialise.
     virtual int Initialize_DriverInterface() = 0;
-    virtual bool UnInitialize_DriverInterface() = 0;
+    // False when the device could not be closed cleanly: what the action changed may be lost.
+    [[nodiscard]] virtual bool UnInitialize_DriverInterface() = 0;
     virtual bool GetRomVersion(RomVersionBytes& version) = 0;
     // kind: 0 no storage, 1 serial flash, 2 EEPROM.
     virtual bool ProbeMem(std::uint8_t& kind) = 0;

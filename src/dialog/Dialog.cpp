@@ -529,13 +529,18 @@ void Dialog::userClose() {
     dispatch({EventKind::Click, kIdCancel});
 }
 
+void Dialog::userEscape() {
+    if (layout_.escape == EscapeKey::Cancels) {
+        dispatch({EventKind::Click, kIdCancel});
+    }
+}
+
 void Dialog::command(ControlId id) {
     dispatch({EventKind::Click, id});
 }
 
-Answer Dialog::messageBox(const std::string& text, Buttons buttons, Icon icon,
-                          const std::string& caption) {
-    return host_.messageBox(this, {text, caption, icon, buttons});
+Answer Dialog::messageBox(const Message& message, Buttons buttons) {
+    return host_.messageBox(this, {message.text, message.caption, message.icon, buttons});
 }
 
 } // namespace tindrel

@@ -104,7 +104,10 @@ public:
     void userSelect(ControlId id, int index);
     void userTreeEvent(ControlId id, EventKind kind, TreeItemId item);
     void userEvent(const Event& event);
+    // The close box or the system menu's Close.
     void userClose();
+    // The Escape key: kIdCancel, unless the template ignores the key.
+    void userEscape();
 
     // Sends a control's command as a program would, whatever the control's state.
     void command(ControlId id);
@@ -116,8 +119,7 @@ protected:
     void onCommand(ControlId id, std::function<void()> handler);
     void onEvent(EventKind kind, ControlId id, std::function<void(const Event&)> handler);
 
-    Answer messageBox(const std::string& text, Buttons buttons = Buttons::Ok,
-                      Icon icon = Icon::None, const std::string& caption = {});
+    Answer messageBox(const Message& message, Buttons buttons = Buttons::Ok);
 
 private:
     template <typename Edit> void change(ControlId id, Change what, Edit edit);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Icon.h"
 #include "common/MessageSink.h"
 
 #include <filesystem>
@@ -11,8 +12,6 @@
 namespace tindrel {
 
 class Dialog;
-
-enum class Icon { None, Information, Warning, Error, Question };
 
 struct MessageBoxRequest {
     std::string text{};

@@ -2,13 +2,12 @@
 
 namespace tindrel {
 
-void DialogMessageSink::message(const std::string& text) {
-    host_.messageBox(owner_, {text, {}, Icon::Warning, Buttons::Ok});
+void DialogMessageSink::message(const Message& message) {
+    host_.messageBox(owner_, {message.text, message.caption, message.icon, Buttons::Ok});
 }
 
-Answer DialogMessageSink::ask(const std::string& text, Buttons buttons) {
-    const bool yesNo = buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel;
-    return host_.messageBox(owner_, {text, {}, yesNo ? Icon::Question : Icon::Warning, buttons});
+Answer DialogMessageSink::ask(const Message& question, Buttons buttons) {
+    return host_.messageBox(owner_, {question.text, question.caption, question.icon, buttons});
 }
 
 } // namespace tindrel

@@ -5,14 +5,14 @@
 
 namespace tindrel {
 
-// Lets the engine report through message boxes owned by a window: plain messages carry the
-// warning icon, questions the question icon.
+// Lets the engine report through message boxes owned by a window, each with its message's text,
+// caption and icon.
 class DialogMessageSink : public MessageSink {
 public:
     DialogMessageSink(DialogHost& host, const Dialog* owner) : host_(host), owner_(owner) {}
 
-    void message(const std::string& text) override;
-    Answer ask(const std::string& text, Buttons buttons) override;
+    void message(const Message& message) override;
+    Answer ask(const Message& question, Buttons buttons) override;
 
 private:
     DialogHost& host_;

@@ -10,8 +10,8 @@ using ControlId = int;
 // Controls that nothing addresses (frames, fixed labels) share this id.
 inline constexpr ControlId kStaticId = -1;
 
-// The commands every dialog knows: Enter on a window without a default button, and Escape or
-// the close box.
+// The commands every dialog knows: Enter on a window without a default button, and the close box
+// (and Escape, unless the template ignores it).
 inline constexpr ControlId kIdOk = 1;
 inline constexpr ControlId kIdCancel = 2;
 
@@ -66,11 +66,19 @@ struct ControlTemplate {
     int textLimit = 0;
 };
 
+// What the Escape key does in a window. The close box and the system menu's Close send kIdCancel
+// whatever the choice.
+enum class EscapeKey {
+    Cancels, // sends kIdCancel
+    Ignored, // nothing: a window that a quick Escape must not close
+};
+
 struct DialogTemplate {
     int id = 0;
     std::string title{};
     Rect rect{};
     std::vector<ControlTemplate> controls{};
+    EscapeKey escape = EscapeKey::Cancels;
 };
 
 } // namespace tindrel

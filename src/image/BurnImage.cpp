@@ -1,5 +1,7 @@
 #include "image/BurnImage.h"
 
+#include "image/ImageMessages.h"
+
 #include <new>
 
 namespace tindrel {
@@ -20,7 +22,7 @@ std::unique_ptr<BurnImage> BurnImage::Create(MessageSink& sink, const SectionAll
             section.fill();
             sections.push_back(std::move(section));
         } catch (const std::bad_alloc&) {
-            sink.message(kMemoryAllocateFail);
+            sink.message(MessageOf(ImageMessage::MemoryAllocateFail));
             complete = false;
         }
     }

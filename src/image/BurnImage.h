@@ -9,8 +9,6 @@
 
 namespace tindrel {
 
-inline constexpr const char* kMemoryAllocateFail = "Memory allocate fail!";
-
 // Allocates one section's buffer; throws std::bad_alloc when the memory is not there.
 using SectionAllocator = std::function<std::vector<std::uint8_t>(std::size_t capacity)>;
 

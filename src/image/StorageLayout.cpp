@@ -1,5 +1,7 @@
 #include "image/StorageLayout.h"
 
+#include "common/KeyedTable.h"
+
 #include <algorithm>
 #include <array>
 
@@ -71,15 +73,35 @@ constexpr std::array<AreaPlacement, 4> kCompactAe{{
     {A::RomCode, 0x6000, 0x9000},
 }};
 
-constexpr StorageLayout kLayouts[] = {
-    {"Fixed694", kFixed694},
-    {"Fixed583", kFixed583},
-    {"Fixed471", kFixed471},
-    {"Fixed2048", kFixed2048},
-    {"Fixed2048 745R", kFixed2048Tag745},
-    {"CompactVideo", kCompactVideo},
-    {"CompactAe", kCompactAe},
-};
+constexpr std::array<StorageLayout, 7> kLayouts{{
+    {LayoutId::Fixed694, "Fixed694", kFixed694},
+    {LayoutId::Fixed583, "Fixed583", kFixed583},
+    {LayoutId::Fixed471, "Fixed471", kFixed471},
+    {LayoutId::Fixed2048, "Fixed2048", kFixed2048},
+    {LayoutId::Fixed2048Tag745, "Fixed2048 745R", kFixed2048Tag745},
+    {LayoutId::CompactVideo, "CompactVideo", kCompactVideo},
+    {LayoutId::CompactAe, "CompactAe", kCompactAe},
+}};
+
+static_assert(HasRowForEveryKey(kLayouts, &StorageLayout::id));
+
+LayoutId layoutOf(BackendClass backend, bool tag745) {
+    switch (backend) {
+    case BackendClass::Fixed694:
+        return LayoutId::Fixed694;
+    case BackendClass::Fixed583:
+        return LayoutId::Fixed583;
+    case BackendClass::Fixed471:
+        return LayoutId::Fixed471;
+    case BackendClass::Fixed2048:
+        break;
+    case BackendClass::CompactVideo:
+        return LayoutId::CompactVideo;
+    case BackendClass::CompactAe:
+        return LayoutId::CompactAe;
+    }
+    return tag745 ? LayoutId::Fixed2048Tag745 : LayoutId::Fixed2048;
+}
 
 } // namespace
 
@@ -91,22 +113,12 @@ std::optional<AreaPlacement> StorageLayout::find(StorageArea area) const {
     return *it;
 }
 
+const StorageLayout& SerialFlashLayout(LayoutId id) {
+    return kLayouts.at(static_cast<std::size_t>(id));
+}
+
 const StorageLayout& SerialFlashLayout(BackendClass backend, bool tag745) {
-    switch (backend) {
-    case BackendClass::Fixed694:
-        return kLayouts[0];
-    case BackendClass::Fixed583:
-        return kLayouts[1];
-    case BackendClass::Fixed471:
-        return kLayouts[2];
-    case BackendClass::Fixed2048:
-        return tag745 ? kLayouts[4] : kLayouts[3];
-    case BackendClass::CompactVideo:
-        return kLayouts[5];
-    case BackendClass::CompactAe:
-        return kLayouts[6];
-    }
-    return kLayouts[3];
+    return SerialFlashLayout(layoutOf(backend, tag745));
 }
 
 const StorageLayout& SerialFlashLayout(const RomVersion& version) {

@@ -36,10 +36,24 @@ struct AreaPlacement {
     std::uint32_t length;
 };
 
+// The serial-flash layouts, one per backend and the "745R" variant of Fixed2048.
+enum class LayoutId {
+    Fixed694,
+    Fixed583,
+    Fixed471,
+    Fixed2048,
+    Fixed2048Tag745,
+    CompactVideo,
+    CompactAe,
+    Count
+};
+
 struct StorageLayout {
+    LayoutId id;
     std::string_view name;
     std::span<const AreaPlacement> areas;
 
+    // The area's placement; nothing when the layout does not hold the area.
     std::optional<AreaPlacement> find(StorageArea area) const;
 };
 
@@ -51,5 +65,6 @@ inline constexpr std::uint32_t kFixed2048UpperParameterOffset = 0x400;
 // length, which only the data tells, so those two are not in the table.
 const StorageLayout& SerialFlashLayout(BackendClass backend, bool tag745);
 const StorageLayout& SerialFlashLayout(const RomVersion& version);
+const StorageLayout& SerialFlashLayout(LayoutId id);
 
 } // namespace tindrel

@@ -12,36 +12,65 @@ namespace {
 
 using Bytes = std::span<const std::uint8_t>;
 
-void copyInto(std::span<std::uint8_t> target, std::size_t address, Bytes data) {
-    std::copy(data.begin(), data.end(), target.begin() + static_cast<std::ptrdiff_t>(address));
+// Copies length bytes of the block from offset into the image at address; false when either range
+// leaves its section.
+bool copyArea(SourceSection& aio, std::size_t address, const SourceSection& block,
+              std::size_t offset, std::size_t length) {
+    const Bytes bytes = block.range(offset, length);
+    return bytes.size() == length && aio.write(address, bytes);
 }
 
-void erase(std::span<std::uint8_t> target, std::size_t from, std::size_t to) {
-    if (from < to)
-        std::fill(target.begin() + static_cast<std::ptrdiff_t>(from),
-                  target.begin() + static_cast<std::ptrdiff_t>(to), kErasedByte);
+// Erases [from, to) of the image; false when it leaves the image.
+bool erase(SourceSection& aio, std::size_t from, std::size_t to) {
+    if (from >= to)
+        return true;
+    const auto area = aio.range(from, to - from);
+    std::fill(area.begin(), area.end(), kErasedByte);
+    return area.size() == to - from;
 }
 
-Bytes placeFixed(std::span<std::uint8_t> aio, Bytes block, const RomVersion& version) {
+// The block at the places of the fixed layout; the Fixed2048 layouts keep its upper half apart.
+bool placeFixed(SourceSection& aio, const SourceSection& block, const RomVersion& version) {
     const auto& layout = SerialFlashLayout(version);
-    if (const auto lower = layout.find(StorageArea::Parameters))
-        copyInto(aio, lower->address, block.first(lower->length));
-    if (const auto upper = layout.find(StorageArea::ParametersUpper))
-        copyInto(aio, upper->address, block.subspan(kFixed2048UpperParameterOffset, upper->length));
-    return aio;
+    const auto lower = layout.find(StorageArea::Parameters);
+    if (!lower || !copyArea(aio, lower->address, block, 0, lower->length))
+        return false;
+    const auto upper = layout.find(StorageArea::ParametersUpper);
+    return !upper ||
+           copyArea(aio, upper->address, block, kFixed2048UpperParameterOffset, upper->length);
 }
 
 // The base part and the sensor table from address 0, 0xFF behind them up to areaEnd.
-void placeBaseAndSensor(std::span<std::uint8_t> aio, Bytes base, Bytes sensor,
-                        std::size_t sensorLength, std::size_t areaEnd, const char* tooLarge,
-                        MessageSink& sink) {
-    copyInto(aio, 0, base);
-    if (base.size() + sensorLength > areaEnd)
-        sink.message(tooLarge);
-    const std::size_t room = areaEnd > base.size() ? areaEnd - base.size() : 0;
+bool placeBaseAndSensor(SourceSection& aio, const SourceSection& block, std::size_t baseLength,
+                        Bytes sensor, std::size_t sensorLength, std::size_t areaEnd,
+                        ParameterMessage tooLarge, MessageSink& sink) {
+    if (baseLength + sensorLength > areaEnd)
+        sink.message(MessageOf(tooLarge));
+    const std::size_t room = areaEnd > baseLength ? areaEnd - baseLength : 0;
     const std::size_t kept = std::min({sensorLength, room, sensor.size()});
-    copyInto(aio, base.size(), sensor.first(kept));
-    erase(aio, base.size() + kept, areaEnd);
+    return copyArea(aio, 0, block, 0, baseLength) && aio.write(baseLength, sensor.first(kept)) &&
+           erase(aio, baseLength + kept, areaEnd);
+}
+
+// The application parameters record, the driver parameters and, for CompactVideo, the video
+// control data at their serial-flash addresses.
+bool placeSerialFlashTail(SourceSection& aio, const SourceSection& block, std::size_t baseLength,
+                          ParameterLayout layout) {
+    const Bytes lengthByte = block.range(baseLength, 1);
+    if (lengthByte.empty())
+        return false;
+    const std::size_t record = lengthByte[0];
+    const std::size_t driverAt = baseLength + record;
+    const bool placed =
+        copyArea(aio, compact::kApplicationParametersAddress, block, baseLength, record) &&
+        erase(aio, compact::kApplicationParametersAddress + record,
+              compact::kDriverParametersAddress) &&
+        copyArea(aio, compact::kDriverParametersAddress, block, driverAt,
+                 compact::kDriverParametersSize);
+    if (!placed || layout != ParameterLayout::CompactVideo)
+        return placed;
+    return copyArea(aio, compact::kVideoControlAddress, block,
+                    driverAt + compact::kDriverParametersSize, compact::kVideoControlSize);
 }
 
 } // namespace
@@ -49,44 +78,39 @@ void placeBaseAndSensor(std::span<std::uint8_t> aio, Bytes base, Bytes sensor,
 std::optional<std::span<const std::uint8_t>>
 PlaceParametersInAio(BurnImage& image, const ParameterState& state, const RomVersion& version,
                      MemoryKind storage, MessageSink& sink) {
-    const auto aio = image.section(SectionId::AllInOne).bytes();
-    const auto block = image.section(SectionId::Parameters).bytes();
+    SourceSection& aio = image.section(SectionId::AllInOne);
+    const SourceSection& block = image.section(SectionId::Parameters);
     const ParameterLayout layout = LayoutOf(ClassifyBackend(version));
-    if (!IsCompactLayout(layout))
-        return placeFixed(aio, block, version);
+    if (!IsCompactLayout(layout)) {
+        if (!placeFixed(aio, block, version))
+            return std::nullopt;
+        return aio.bytes();
+    }
 
     if (state.ParameterLength <= 0 ||
         static_cast<std::size_t>(state.ParameterLength) > block.size())
         return std::nullopt;
-    const auto base = block.first(static_cast<std::size_t>(state.ParameterLength));
+    const auto baseLength = static_cast<std::size_t>(state.ParameterLength);
     const auto sensor = image.section(SectionId::Sensor).bytes();
     const auto sensorLength = static_cast<std::size_t>(std::max(image.SensorTableLength, 0));
 
     if (storage == MemoryKind::Eeprom) {
         const auto capacity =
             std::min(static_cast<std::size_t>(std::max(state.EepromCapacity, 0)), aio.size());
-        placeBaseAndSensor(aio, base, sensor, sensorLength, capacity,
-                           parameter_text::EepromImageTooLarge, sink);
-        return aio.first(capacity);
+        if (!placeBaseAndSensor(aio, block, baseLength, sensor, sensorLength, capacity,
+                                ParameterMessage::EepromImageTooLarge, sink))
+            return std::nullopt;
+        return aio.range(0, capacity);
     }
     if (storage != MemoryKind::SerialFlash)
         return std::nullopt;
-    const auto tail = CompactTailLength(block, base.size(), layout);
-    if (!tail)
+    if (!CompactTailLength(block.bytes(), baseLength, layout))
         return std::nullopt;
-    placeBaseAndSensor(aio, base, sensor, sensorLength, compact::kSerialFlashArea,
-                       parameter_text::FlashImageTooLarge, sink);
-    const std::size_t record = block[base.size()];
-    const std::size_t driverAt = base.size() + record;
-    copyInto(aio, compact::kApplicationParametersAddress, block.subspan(base.size(), record));
-    erase(aio, compact::kApplicationParametersAddress + record, compact::kDriverParametersAddress);
-    copyInto(aio, compact::kDriverParametersAddress,
-             block.subspan(driverAt, compact::kDriverParametersSize));
-    if (layout == ParameterLayout::CompactVideo)
-        copyInto(
-            aio, compact::kVideoControlAddress,
-            block.subspan(driverAt + compact::kDriverParametersSize, compact::kVideoControlSize));
-    return aio;
+    if (!placeBaseAndSensor(aio, block, baseLength, sensor, sensorLength, compact::kSerialFlashArea,
+                            ParameterMessage::FlashImageTooLarge, sink) ||
+        !placeSerialFlashTail(aio, block, baseLength, layout))
+        return std::nullopt;
+    return aio.bytes();
 }
 
 } // namespace tindrel

@@ -1,5 +1,6 @@
 #include "params/DeviceRead.h"
 
+#include "device/DeviceMessages.h"
 #include "image/StorageLayout.h"
 #include "params/CompactChain.h"
 #include "params/ParameterMessages.h"
@@ -12,6 +13,8 @@ namespace {
 
 constexpr std::size_t kHeaderReadSize = 0x16;
 
+enum class ChainStep { Reading, ReadFailed, Invalid };
+
 // Reads into the block at its own offsets. A read that would pass the block is refused before the
 // device is asked; after the first failure every later step does nothing, so a chain of reads
 // stops at its first failure and reports it.
@@ -21,40 +24,52 @@ public:
         : lib_(lib), request_(requestCode), block_(block) {}
 
     void read(std::uint32_t address, std::size_t offset, std::size_t length) {
-        if (status_ != ChainRead::Read)
+        if (status_ != ChainStep::Reading)
             return;
         if (offset > block_.size() || length > block_.size() - offset)
-            status_ = ChainRead::Invalid;
+            status_ = ChainStep::Invalid;
         else if (length > 0 && !lib_.ReqToDriver(request_, address, block_.subspan(offset, length)))
-            status_ = ChainRead::ReadFailed;
+            status_ = ChainStep::ReadFailed;
     }
     // The base part lies from device address 0, so block offset and address are the same.
     void readInPlace(std::size_t offset, std::size_t length) {
         read(static_cast<std::uint32_t>(offset), offset, length);
     }
     void set(std::size_t offset, std::uint8_t value) {
-        if (status_ != ChainRead::Read)
+        if (status_ != ChainStep::Reading)
             return;
         if (offset >= block_.size())
-            status_ = ChainRead::Invalid;
+            status_ = ChainStep::Invalid;
         else
             block_[offset] = value;
     }
     void refuse() {
-        if (status_ == ChainRead::Read)
-            status_ = ChainRead::Invalid;
+        if (status_ == ChainStep::Reading)
+            status_ = ChainStep::Invalid;
     }
     // A byte of the block; 0 once the chain has stopped or past the block.
     std::size_t at(std::size_t offset) const {
-        return status_ == ChainRead::Read && offset < block_.size() ? block_[offset] : 0;
+        return status_ == ChainStep::Reading && offset < block_.size() ? block_[offset] : 0;
     }
-    ChainRead status() const { return status_; }
+    bool reading() const { return status_ == ChainStep::Reading; }
+    // The outcome of the chain of reads.
+    Result<void> result() const {
+        switch (status_) {
+        case ChainStep::Reading:
+            break;
+        case ChainStep::ReadFailed:
+            return Fail(MessageOf(DeviceMessage::RequestFailed));
+        case ChainStep::Invalid:
+            return Fail(MessageOf(ParameterMessage::DeviceParameterInvalid));
+        }
+        return Done();
+    }
 
 private:
     TindrelLib& lib_;
     std::uint8_t request_;
     std::span<std::uint8_t> block_;
-    ChainRead status_ = ChainRead::Read;
+    ChainStep status_ = ChainStep::Reading;
 };
 
 // The AE area behind the S3/S4 info; the first record's read also brings the second's length.
@@ -93,15 +108,15 @@ void readSerialFlashTail(BlockReader& reader, ParameterLayout layout, std::size_
 
 } // namespace
 
-ChainRead ReadCompactParameters(TindrelLib& lib, ParameterLayout layout, MemoryKind storage,
-                                std::span<std::uint8_t> block, ParameterState& state) {
+Result<void> ReadCompactParameters(TindrelLib& lib, ParameterLayout layout, MemoryKind storage,
+                                   std::span<std::uint8_t> block, ParameterState& state) {
     if (storage != MemoryKind::Eeprom && storage != MemoryKind::SerialFlash)
-        return ChainRead::Read;
+        return Done();
     const bool eeprom = storage == MemoryKind::Eeprom;
     BlockReader reader(lib, eeprom ? request::ReadEeprom : request::ReadSerialFlash, block);
 
     reader.readInPlace(0, kHeaderReadSize);
-    if (reader.status() == ChainRead::Read && eeprom && !HasFamilyMarker(block, layout))
+    if (reader.reading() && eeprom && !HasFamilyMarker(block, layout))
         reader.refuse();
     const auto flags = static_cast<std::uint8_t>(reader.at(compact::kSizeByte));
     // Each read brings the rest of one string and the length byte of the next element.
@@ -117,24 +132,26 @@ ChainRead ReadCompactParameters(TindrelLib& lib, ParameterLayout layout, MemoryK
         length = readAeArea(reader, flags, length);
     if (!eeprom)
         readSerialFlashTail(reader, layout, length);
-    if (reader.status() != ChainRead::Read)
-        return reader.status();
+    if (!reader.reading())
+        return reader.result();
 
     state.ParameterLength = static_cast<int>(length);
     if (eeprom)
         state.EepromCapacity = EepromCapacityOf(block);
-    return ChainRead::Read;
+    return Done();
 }
 
-ChainRead ReadFixedParameters(TindrelLib& lib, const RomVersion& version,
-                              std::span<std::uint8_t> block) {
+Result<void> ReadFixedParameters(TindrelLib& lib, const RomVersion& version,
+                                 std::span<std::uint8_t> block) {
     const auto& layout = SerialFlashLayout(version);
     BlockReader reader(lib, request::ReadSerialFlash, block);
     if (const auto lower = layout.find(StorageArea::Parameters))
         reader.read(lower->address, 0, lower->length);
+    else
+        reader.refuse();
     if (const auto upper = layout.find(StorageArea::ParametersUpper))
         reader.read(upper->address, kFixed2048UpperParameterOffset, upper->length);
-    return reader.status();
+    return reader.result();
 }
 
 bool ReadParametersFromDevice(DeviceConnection& connection, int flashType,
@@ -144,20 +161,19 @@ bool ReadParametersFromDevice(DeviceConnection& connection, int flashType,
     if (flashType == flash_type::Sst || flashType == flash_type::Pmc)
         lib.SetFlashType(flashType);
     const ParameterLayout layout = LayoutOf(connection.backend());
-    ChainRead result = ChainRead::Read;
+    Result<void> read = Done();
     if (IsCompactLayout(layout)) {
         if (!connection.probeMemory())
             return false;
         std::optional<WriteProtectionLift> lift;
         if (connection.memoryKind() == MemoryKind::Eeprom)
             lift.emplace(lib);
-        result = ReadCompactParameters(lib, layout, connection.memoryKind(), block, state);
+        read = ReadCompactParameters(lib, layout, connection.memoryKind(), block, state);
     } else {
-        result = ReadFixedParameters(lib, connection.romVersion(), block);
+        read = ReadFixedParameters(lib, connection.romVersion(), block);
     }
-    if (result != ChainRead::Read) {
-        sink.message(result == ChainRead::ReadFailed ? parameter_text::RequestFailed
-                                                     : parameter_text::DeviceParameterInvalid);
+    if (!read) {
+        sink.message(read.message());
         connection.close();
         return false;
     }

@@ -1,9 +1,11 @@
 #include "params/ParameterFile.h"
 
+#include "common/FileAccess.h"
+#include "common/FileMessages.h"
+#include "common/Result.h"
 #include "device/DeviceConnection.h"
 #include "params/AioPlacement.h"
 #include "params/CompactChain.h"
-#include "params/FileBytes.h"
 #include "params/ParameterMessages.h"
 
 namespace tindrel {
@@ -11,24 +13,25 @@ namespace {
 
 constexpr std::size_t kFixed2048Size = 0x800;
 
-// A failed or cancelled load leaves the block erased and the radios back on "Flash".
-SourcePick refuse(BurnImage& image, ParameterState& state) {
+// A failed or cancelled load leaves the block erased.
+SourcePick refuse(PickOutcome outcome, const std::filesystem::path& path, BurnImage& image,
+                  ParameterState& state) {
     image.section(SectionId::Parameters).fill();
     state.ParametersLoaded = false;
-    return SelectFlash(true, true);
+    return {outcome, path};
 }
 
-// Checks a compact block for its storage; the message of the first failure, or nothing.
-const char* checkCompactFile(std::span<const std::uint8_t> block, ParameterLayout layout,
-                             MemoryKind storage, ParameterState& state) {
+// Checks a compact block for its storage; fails with the message of the first failure.
+Result<void> checkCompactFile(std::span<const std::uint8_t> block, ParameterLayout layout,
+                              MemoryKind storage, ParameterState& state) {
     const bool eeprom = storage == MemoryKind::Eeprom;
     if (eeprom && !HasFamilyMarker(block, layout))
-        return parameter_text::FileInvalid;
+        return Fail(MessageOf(ParameterMessage::FileInvalid));
     if (!ComputeParameterLength(block, layout, storage, state))
-        return parameter_text::InvalidFile;
+        return Fail(MessageOf(ParameterMessage::InvalidFile));
     if (eeprom && state.ParameterLength > state.EepromCapacity)
-        return parameter_text::LargerThanEeprom;
-    return nullptr;
+        return Fail(MessageOf(ParameterMessage::LargerThanEeprom));
+    return Done();
 }
 
 } // namespace
@@ -64,20 +67,19 @@ SourcePick LoadParameterFile(TindrelLib& lib, MessageSink& sink, const FilePicke
     const OpenStatus status = connection.open();
     if (status != OpenStatus::Open) {
         state.ParametersLoaded = false;
-        return SelectFlash(status != OpenStatus::NoDevice && status != OpenStatus::UnknownBackend,
-                           true);
+        return {FailedConnectionOutcome(status), {}};
     }
 
     const auto path = pick();
     if (!path)
-        return refuse(image, state);
+        return refuse(PickOutcome::Cancelled, {}, image, state);
     const ParameterLayout layout = LayoutOf(connection.backend());
     const std::size_t readSize =
         layout == ParameterLayout::Fixed3840 ? kParameterBlockSize : kFixed2048Size;
     const auto file = ReadFileBytes(*path, 0, readSize);
     if (!file) {
-        sink.message(parameter_text::CantOpenFile(path->stem().string()));
-        return refuse(image, state);
+        sink.message(MessageOf(FileMessage::CantOpenName, {path->stem().string()}));
+        return refuse(PickOutcome::Unreadable, *path, image, state);
     }
     SourceSection& block = image.section(SectionId::Parameters);
     block.fill();
@@ -85,21 +87,19 @@ SourcePick LoadParameterFile(TindrelLib& lib, MessageSink& sink, const FilePicke
 
     if (IsCompactLayout(layout)) {
         if (!connection.probeMemory())
-            return refuse(image, state);
-        if (const char* failure =
-                checkCompactFile(block.bytes(), layout, connection.memoryKind(), state)) {
-            sink.message(failure);
-            return refuse(image, state);
+            return refuse(PickOutcome::DeviceFailed, *path, image, state);
+        if (const auto checked =
+                checkCompactFile(block.bytes(), layout, connection.memoryKind(), state);
+            !checked) {
+            sink.message(checked.message());
+            return refuse(PickOutcome::Refused, *path, image, state);
         }
     }
     state.ParametersLoaded = true;
     state.ParameterSource = parameter_source::File;
     state.ParameterFileName = path->filename().string();
     state.ParameterFileFolder = path->parent_path();
-    SourcePick result;
-    result.radio = SourceRadio::File;
-    result.editText = state.ParameterFileName;
-    return result;
+    return {PickOutcome::Loaded, *path};
 }
 
 bool SaveParameterFile(BurnImage& image, const ParameterState& state, const RomVersion& version,
@@ -115,15 +115,15 @@ bool SaveParameterFile(BurnImage& image, const ParameterState& state, const RomV
             data = block.first(*size);
     }
     if (!data) {
-        sink.message(parameter_text::InvalidFile);
+        sink.message(MessageOf(ParameterMessage::InvalidFile));
         return false;
     }
     const std::filesystem::path name(state.ParameterFileName);
-    if (!WriteFileBytes(state.ParameterFileFolder / name, *data)) {
-        sink.message(parameter_text::CantOpenFile(name.stem().string()));
+    if (!WriteWholeFileAtomically(state.ParameterFileFolder / name, *data)) {
+        sink.message(MessageOf(FileMessage::CantOpenName, {name.stem().string()}));
         return false;
     }
-    sink.message(parameter_text::SavedToFile);
+    sink.message(MessageOf(ParameterMessage::SavedToFile));
     return true;
 }
 

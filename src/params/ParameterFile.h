@@ -13,9 +13,6 @@
 
 namespace tindrel {
 
-inline constexpr const char* kParameterFileDefaultExtension = "*.dat";
-inline constexpr const char* kParameterFileFilter = "Binary Data (*.dat)|*.dat|All File (*.*)|*.*|";
-
 // Bytes of a parameter file: 3840 (Fixed3840), 2048 (Fixed2048), ParameterLength (compact on
 // EEPROM), ParameterLength + L + 32 (+ 118 for CompactVideo) on serial flash. Nothing when that
 // would pass the block or the storage kind keeps no parameters.
@@ -25,10 +22,9 @@ std::optional<std::size_t> ParameterFileSize(std::span<const std::uint8_t> block
 
 // The Parameters "File:" radio: opens a connection, asks for the file with pick, loads it into
 // the block and checks it for the storage. A cancel and every failure after the dialog leave the
-// block 0xFF; every failure clears ParametersLoaded and asks for the radios to revert (a failed
-// connection before the dialog leaves the block alone). Success sets ParametersLoaded,
-// ParameterSource 2 and ParameterFileName and puts the name into the edit. The connection is
-// closed on every way out.
+// block 0xFF; every failure clears ParametersLoaded (a failed connection before the dialog leaves
+// the block alone). Success sets ParametersLoaded, ParameterSource 2 and ParameterFileName. The
+// connection is closed on every way out.
 SourcePick LoadParameterFile(TindrelLib& lib, MessageSink& sink, const FilePicker& pick,
                              BurnImage& image, ParameterState& state);
 

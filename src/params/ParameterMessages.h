@@ -1,25 +1,40 @@
 #pragma once
 
-#include <string>
-#include <string_view>
+#include "common/Message.h"
 
-namespace tindrel::parameter_text {
+namespace tindrel {
 
-inline constexpr const char* RequestFailed = "Request to Driver Failed!";
-inline constexpr const char* DeviceParameterInvalid =
-    "Parameter is invalid! Please burn parameter file!";
-inline constexpr const char* FileInvalid = "Parameter file is invalid!";
-inline constexpr const char* InvalidFile = "Invalid Parameter File!";
-inline constexpr const char* LargerThanEeprom = "Parameters size is greater than EEPROM size!";
-inline constexpr const char* SavedToFile = "Save to file OK!";
-inline constexpr const char* EepromImageTooLarge =
-    "Parameters and Sensortable size is bigger than EEPROM size! Please check again!";
-inline constexpr const char* FlashImageTooLarge =
-    "Parameters and Sensortable size are greater than 0x1000! Please check again!";
+// Messages of the parameter block, its file and its place in an all-in-one image.
+enum class ParameterMessage {
+    DeviceParameterInvalid,
+    FileInvalid,
+    InvalidFile,
+    LargerThanEeprom,
+    SavedToFile,
+    EepromImageTooLarge,
+    FlashImageTooLarge,
+    Count
+};
 
-// "Can't open file %s" with the file's name without folder and extension.
-inline std::string CantOpenFile(std::string_view stem) {
-    return "Can't open file " + std::string(stem);
+inline constexpr MessageTable<ParameterMessage, 7> kParameterMessages{{
+    {ParameterMessage::DeviceParameterInvalid, "Parameter is invalid! Please burn parameter file!",
+     "", Icon::Warning},
+    {ParameterMessage::FileInvalid, "Parameter file is invalid!", "", Icon::Warning},
+    {ParameterMessage::InvalidFile, "Invalid Parameter File!", "", Icon::Warning},
+    {ParameterMessage::LargerThanEeprom, "Parameters size is greater than EEPROM size!", "",
+     Icon::Warning},
+    {ParameterMessage::SavedToFile, "Save to file OK!", "", Icon::Information},
+    {ParameterMessage::EepromImageTooLarge,
+     "Parameters and Sensortable size is bigger than EEPROM size! Please check again!", "",
+     Icon::Warning},
+    {ParameterMessage::FlashImageTooLarge,
+     "Parameters and Sensortable size are greater than 0x1000! Please check again!", "",
+     Icon::Warning},
+}};
+static_assert(HasEveryRowInOrder(kParameterMessages));
+
+constexpr const auto& MessageRows(ParameterMessage) {
+    return kParameterMessages;
 }
 
-} // namespace tindrel::parameter_text
+} // namespace tindrel

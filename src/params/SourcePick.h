@@ -1,42 +1,57 @@
 #pragma once
 
+#include "device/DeviceConnection.h"
+
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <string>
 
 namespace tindrel {
 
 // Asks the user for a file; nothing when the user cancelled.
 using FilePicker = std::function<std::optional<std::filesystem::path>()>;
 
-// The radio pair of a source group after a "File:" radio's handler.
-enum class SourceRadio {
-    Unchanged,
-    File,  // "File:" stays selected
-    Flash, // the group's "Flash" radio is selected again and "File:" unselected
+// What became of a source "File:" radio's pick; the window decides what its group shows.
+enum class PickOutcome {
+    // The file is the group's source now.
+    Loaded,
+    // No device, or a backend the program does not know.
+    NoCamera,
+    // The camera failed to start.
+    CameraFailed,
+    // The camera started but a request to it failed (ROM version, probe, bypass length).
+    DeviceFailed,
+    // The file dialog was cancelled.
+    Cancelled,
+    // The file could not be opened.
+    Unreadable,
+    // The file does not fit the camera.
+    Refused,
+    // An all-in-one file was read but not split: the camera's storage is not usable.
+    NotSplit,
+    Count
 };
 
-// What a source "File:" radio handler changes in the window once the engine is done.
 struct SourcePick {
-    SourceRadio radio = SourceRadio::Unchanged;
-    // The new text of the group's path edit; nothing keeps the text.
-    std::optional<std::string> editText;
-    // Move the focus to the group's "Flash" radio.
-    bool focusFlash = false;
-    // A message the window shows with the error icon (the sink carries no icon).
-    std::string errorMessage;
+    PickOutcome outcome = PickOutcome::Cancelled;
+    // The chosen file; empty when none was chosen.
+    std::filesystem::path path{};
 };
 
-// The group's "Flash" radio selected again, its edit emptied (or kept) and, when asked, the focus
-// moved to it.
-inline SourcePick SelectFlash(bool emptyEdit, bool focus) {
-    SourcePick pick;
-    pick.radio = SourceRadio::Flash;
-    if (emptyEdit)
-        pick.editText = std::string();
-    pick.focusFlash = focus;
-    return pick;
+// The outcome of a pick whose connection did not open (status is not Open).
+constexpr PickOutcome FailedConnectionOutcome(OpenStatus status) {
+    switch (status) {
+    case OpenStatus::NoDevice:
+    case OpenStatus::UnknownBackend:
+        return PickOutcome::NoCamera;
+    case OpenStatus::CameraInitFailed:
+        return PickOutcome::CameraFailed;
+    case OpenStatus::Open:
+    case OpenStatus::RomVersionFailed:
+    case OpenStatus::ProbeFailed:
+        break;
+    }
+    return PickOutcome::DeviceFailed;
 }
 
 } // namespace tindrel

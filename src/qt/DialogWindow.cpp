@@ -4,8 +4,10 @@
 #include "qt/QtText.h"
 
 #include <QAbstractButton>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -17,8 +19,8 @@
 
 namespace tindrel {
 
-DialogWindow::DialogWindow(Dialog& dialog, bool modal, QWidget* parent)
-    : QDialog(parent), dialog_(&dialog), modal_(modal), units_(font()) {
+DialogWindow::DialogWindow(Dialog& dialog, bool modal, InputGate& gate, QWidget* parent)
+    : QDialog(parent), dialog_(&dialog), modal_(modal), gate_(gate), units_(font()) {
     const Rect& rect = dialog.layout().rect;
     setFixedSize(units_.x(rect.width), units_.y(rect.height));
     build(dialog, this);
@@ -90,47 +92,53 @@ void DialogWindow::connectInput(Dialog& dialog, const ControlTemplate& control, 
         }
     };
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-        connect(button, &QAbstractButton::clicked, this, [target, id, settle] {
-            target->userClick(id);
+        connect(button, &QAbstractButton::clicked, this, [this, target, id, settle] {
+            deliver([&] { target->userClick(id); });
             settle();
         });
     } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
-        connect(line, &QLineEdit::textEdited, this,
-                [target, id](const QString& text) { target->userType(id, FromQString(text)); });
+        connect(line, &QLineEdit::textEdited, this, [this, target, id](const QString& text) {
+            deliver([&] { target->userType(id, FromQString(text)); });
+        });
         line->installEventFilter(this);
     } else if (auto* lines = qobject_cast<QPlainTextEdit*>(widget)) {
-        connect(lines, &QPlainTextEdit::textChanged, this, [target, id, lines] {
-            target->userType(id, FromWidgetLines(lines->toPlainText()));
+        connect(lines, &QPlainTextEdit::textChanged, this, [this, target, id, lines] {
+            deliver([&] { target->userType(id, FromWidgetLines(lines->toPlainText())); });
         });
         lines->installEventFilter(this);
     } else if (auto* box = qobject_cast<QComboBox*>(widget)) {
         connect(box, &QComboBox::activated, this,
-                [target, id](int index) { target->userSelect(id, index); });
+                [this, target, id](int index) { deliver([&] { target->userSelect(id, index); }); });
     } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
         connect(list, &QListWidget::currentRowChanged, this,
-                [target, id](int row) { target->userSelect(id, row); });
-        connect(list, &QListWidget::itemDoubleClicked, this, [target, id] {
-            target->userEvent({EventKind::DoubleClick, id});
+                [this, target, id](int row) { deliver([&] { target->userSelect(id, row); }); });
+        connect(list, &QListWidget::itemDoubleClicked, this, [this, target, id] {
+            deliver([&] { target->userEvent({EventKind::DoubleClick, id}); });
         });
     } else if (auto* slider = qobject_cast<QSlider*>(widget)) {
         connect(slider, &QSlider::valueChanged, this,
-                [target, id](int value) { target->userSelect(id, value); });
+                [this, target, id](int value) { deliver([&] { target->userSelect(id, value); }); });
     } else if (auto* tree = qobject_cast<QTreeWidget*>(widget)) {
-        connect(tree, &QTreeWidget::itemClicked, this, [target, id](QTreeWidgetItem* item) {
-            target->userTreeEvent(id, EventKind::Click, TreeItemOf(item));
+        connect(tree, &QTreeWidget::itemClicked, this, [this, target, id](QTreeWidgetItem* item) {
+            deliver([&] { target->userTreeEvent(id, EventKind::Click, TreeItemOf(item)); });
         });
-        connect(tree, &QTreeWidget::itemDoubleClicked, this, [target, id](QTreeWidgetItem* item) {
-            target->userTreeEvent(id, EventKind::DoubleClick, TreeItemOf(item));
-        });
+        connect(tree, &QTreeWidget::itemDoubleClicked, this,
+                [this, target, id](QTreeWidgetItem* item) {
+                    deliver([&] {
+                        target->userTreeEvent(id, EventKind::DoubleClick, TreeItemOf(item));
+                    });
+                });
         connect(tree, &QTreeWidget::customContextMenuRequested, this,
-                [target, id, tree](const QPoint& at) {
+                [this, target, id, tree](const QPoint& at) {
                     if (QTreeWidgetItem* item = tree->itemAt(at)) {
-                        target->userTreeEvent(id, EventKind::RightClick, TreeItemOf(item));
+                        deliver([&] {
+                            target->userTreeEvent(id, EventKind::RightClick, TreeItemOf(item));
+                        });
                     }
                 });
     } else if (auto* tabs = qobject_cast<QTabWidget*>(widget)) {
-        connect(tabs, &QTabWidget::currentChanged, this, [target, id, settle](int index) {
-            target->userSelect(id, index);
+        connect(tabs, &QTabWidget::currentChanged, this, [this, target, id, settle](int index) {
+            deliver([&] { target->userSelect(id, index); });
             settle();
         });
     }
@@ -143,10 +151,26 @@ bool DialogWindow::eventFilter(QObject* watched, QEvent* event) {
             return bound.widget == watched;
         });
         if (found != bound_.end()) {
-            found->dialog->userEvent({in ? EventKind::FocusIn : EventKind::FocusOut, found->id});
+            const Bound bound = *found;
+            deliver([&] {
+                bound.dialog->userEvent({in ? EventKind::FocusIn : EventKind::FocusOut, bound.id});
+            });
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void DialogWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Cancel)) {
+        // The template decides whether Escape closes the window; QDialog would always close it.
+        deliver([this] {
+            if (dialog_ != nullptr) {
+                dialog_->userEscape();
+            }
+        });
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void DialogWindow::rebuildPages(Dialog& dialog, ControlId id, QTabWidget* tabs) {
@@ -200,15 +224,34 @@ void DialogWindow::refreshWindow() {
 }
 
 void DialogWindow::reject() {
-    if (dialog_ != nullptr) {
-        dialog_->userClose();
-    }
+    deliver([this] {
+        if (dialog_ != nullptr) {
+            dialog_->userClose();
+        }
+    });
 }
 
 void DialogWindow::accept() {
-    if (dialog_ != nullptr) {
-        dialog_->command(kIdOk);
+    deliver([this] {
+        if (dialog_ != nullptr) {
+            dialog_->command(kIdOk);
+        }
+    });
+}
+
+void DialogWindow::closeEvent(QCloseEvent* event) {
+    // The close box does nothing while a handler runs. A dialog that ends closes without coming
+    // here.
+    if (gate_.busy()) {
+        event->ignore();
+        return;
     }
+    QDialog::closeEvent(event);
+}
+
+void DialogWindow::deliver(const std::function<void()>& input) {
+    const InputGate::Busy busy(gate_);
+    input();
 }
 
 void DialogWindow::onWindowThread(std::function<void()> task) {

@@ -2,6 +2,7 @@
 
 #include "dialog/Dialog.h"
 #include "qt/DialogUnits.h"
+#include "qt/InputGate.h"
 
 #include <QDialog>
 #include <vector>
@@ -12,10 +13,11 @@ namespace tindrel {
 
 // The real window of a dialog: a widget per control placed from the template, kept in step with
 // the dialog's state (changes from worker threads are carried over to the window thread), and
-// user input handed back to the dialog as events.
+// user input handed back to the dialog as events. The handlers the input starts run behind the
+// gate: the windows paint but take no input until the handler returns.
 class DialogWindow : public QDialog, private DialogObserver {
 public:
-    DialogWindow(Dialog& dialog, bool modal, QWidget* parent = nullptr);
+    DialogWindow(Dialog& dialog, bool modal, InputGate& gate, QWidget* parent = nullptr);
     ~DialogWindow() override;
     DialogWindow(const DialogWindow&) = delete;
     DialogWindow& operator=(const DialogWindow&) = delete;
@@ -26,6 +28,8 @@ protected:
     void reject() override;
     void accept() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     struct Bound {
@@ -43,6 +47,8 @@ private:
     bool observes(const Dialog* dialog) const;
     const Bound* find(const Dialog* dialog, ControlId id) const;
     void onWindowThread(std::function<void()> task);
+    // Hands user input to a dialog: the handler it starts runs behind the gate.
+    void deliver(const std::function<void()>& input);
 
     void controlChanged(Dialog& dialog, ControlId id, Change change) override;
     void windowChanged(Dialog& dialog) override;
@@ -50,6 +56,7 @@ private:
 
     Dialog* dialog_;
     const bool modal_;
+    InputGate& gate_;
     const DialogUnits units_;
     std::vector<Bound> bound_;
     std::vector<Dialog*> observed_;

@@ -113,6 +113,7 @@ Answer QtHost::messageBox(const Dialog* owner, const MessageBoxRequest& request)
             request.caption.empty() ? applicationName_ : ToQString(request.caption);
         QMessageBox box(ToQtIcon(request.icon), caption, ToQString(request.text),
                         ToQtButtons(request.buttons), ownerWindow(owner));
+        const InputGate::Modal modal(gate_);
         return FromQtButton(box.exec());
     });
 }
@@ -135,6 +136,7 @@ std::optional<std::filesystem::path> QtHost::fileDialog(const Dialog* owner,
             if (!request.fileName.empty()) {
                 dialog.selectFile(ToQString(request.fileName));
             }
+            const InputGate::Modal modal(gate_);
             if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
                 return std::nullopt;
             }
@@ -157,22 +159,29 @@ std::optional<int> QtHost::popupMenu(const Dialog& owner, const std::vector<Menu
             action->setEnabled(entry.enabled);
             commands[action] = entry.command;
         }
+        const InputGate::Modal modal(gate_);
         const auto chosen = commands.find(menu.exec(QCursor::pos()));
         return chosen != commands.end() ? std::optional<int>(chosen->second) : std::nullopt;
     });
 }
 
+// The initialisation is a handler like any other: it may wait for the camera.
 void QtHost::createWindow(Dialog& dialog) {
-    windows_.emplace_back(new DialogWindow(dialog, false));
+    windows_.emplace_back(new DialogWindow(dialog, false, gate_));
+    const InputGate::Busy busy(gate_);
     dialog.initialize();
 }
 
 int QtHost::runModal(Dialog& dialog) {
-    DialogWindow window(dialog, true, QApplication::activeWindow());
+    DialogWindow window(dialog, true, gate_, QApplication::activeWindow());
     windows_.emplace_back(&window);
     dialog.show(true);
-    dialog.initialize();
+    {
+        const InputGate::Busy busy(gate_);
+        dialog.initialize();
+    }
     if (!dialog.ended()) {
+        const InputGate::Modal modal(gate_);
         window.exec();
     }
     std::erase(windows_, QPointer<DialogWindow>(&window));

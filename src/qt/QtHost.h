@@ -3,6 +3,7 @@
 #include "dialog/DialogHost.h"
 #include "dialog/WorkerThreads.h"
 #include "qt/DialogWindow.h"
+#include "qt/InputGate.h"
 
 #include <QObject>
 #include <QPointer>
@@ -12,7 +13,8 @@
 namespace tindrel {
 
 // The Qt 6 Widgets host. Message boxes, file dialogs and menus asked for by a worker thread are
-// shown on the window thread while the worker waits for the answer.
+// shown on the window thread while the worker waits for the answer. Handlers run behind one input
+// gate for all windows; the modal windows the host shows take input while they are up.
 class QtHost : public QObject, public DialogHost {
 public:
     explicit QtHost(QString applicationName = QStringLiteral("Tindrel"));
@@ -38,6 +40,7 @@ private:
     QWidget* ownerWindow(const Dialog* owner) const;
 
     const QString applicationName_;
+    InputGate gate_;
     std::vector<QPointer<DialogWindow>> windows_;
     // Each finished worker wakes the window thread, which may wait for the workers to end.
     WorkerThreads workers_{

@@ -1,10 +1,12 @@
 #include "sources/AllInOneFile.h"
 
+#include "common/FileAccess.h"
+#include "common/FileMessages.h"
 #include "device/DeviceConnection.h"
+#include "device/DeviceMessages.h"
 #include "image/SensorDirectory.h"
 #include "image/StorageLayout.h"
 #include "params/CompactChain.h"
-#include "params/FileBytes.h"
 #include "params/ParameterLayout.h"
 #include "params/ParameterMessages.h"
 
@@ -33,12 +35,13 @@ constexpr std::array<SplitRow, 5> kFixedSplit{{
 
 constexpr std::uint32_t kCompactRomCodeAddress = 0x6000;
 
-void splitFixed(BurnImage& image, Bytes aio, const RomVersion& version) {
+void splitFixed(BurnImage& image, const RomVersion& version) {
     const auto& layout = SerialFlashLayout(version);
+    const SourceSection& aio = image.section(SectionId::AllInOne);
     for (const auto& row : kFixedSplit) {
         if (const auto place = layout.find(row.area))
             image.section(row.section)
-                .write(row.sectionOffset, aio.subspan(place->address, place->length));
+                .write(row.sectionOffset, aio.range(place->address, place->length));
     }
     image.RomCodeFromFile = true;
     image.DescriptorFromFile = true;
@@ -118,7 +121,7 @@ AioSplit SplitAllInOne(BurnImage& image, ParameterState& state, const RomVersion
         if (result != AioSplit::Done)
             return result;
     } else {
-        splitFixed(image, aio, version);
+        splitFixed(image, version);
     }
     state.ParametersLoaded = true;
     return AioSplit::Done;
@@ -129,51 +132,45 @@ SourcePick PickAllInOneFile(TindrelLib& lib, MessageSink& sink, const FilePicker
     DeviceConnection connection(lib, sink, InitFailureText::Capitalised);
     // The ROM version is read once the file is in: its failure then ends the pick as it stands.
     const OpenStatus status = connection.open(false);
-    if (status == OpenStatus::NoDevice || status == OpenStatus::UnknownBackend)
-        return {};
     if (status != OpenStatus::Open)
-        return SelectFlash(true, false);
+        return {FailedConnectionOutcome(status), {}};
     const auto path = pick();
     if (!path)
-        return SelectFlash(true, false);
-    const std::string name = path->filename().string();
+        return {PickOutcome::Cancelled, {}};
     if (!ReadAllInOneFile(*path, image)) {
-        sink.message(parameter_text::CantOpenFile(path->stem().string()));
-        return SelectFlash(true, false);
+        sink.message(MessageOf(FileMessage::CantOpenName, {path->stem().string()}));
+        return {PickOutcome::Unreadable, *path};
     }
 
-    SourcePick result;
-    result.editText = name;
     RomVersion version;
     if (!lib.GetRomVersion(version.bytes)) {
-        sink.message(connection_text::RomVersionFailed);
-        return result;
+        sink.message(MessageOf(DeviceMessage::RomVersionFailed));
+        return {PickOutcome::NotSplit, *path};
     }
     if (IsCompactBackend(version) && !connection.probeMemory())
-        return result;
+        return {PickOutcome::NotSplit, *path};
     switch (SplitAllInOne(image, state, version, connection.memoryKind())) {
     case AioSplit::NoMemory:
-        sink.message(connection_text::NoMemory);
-        return result;
+        sink.message(MessageOf(DeviceMessage::NoMemory));
+        return {PickOutcome::NotSplit, *path};
     case AioSplit::ParametersTooLarge:
     case AioSplit::InvalidParameters: {
         // The two refusals read the same to the user when the image is for an EEPROM.
-        sink.message(connection.memoryKind() == MemoryKind::Eeprom
-                         ? parameter_text::LargerThanEeprom
-                         : parameter_text::InvalidFile);
+        sink.message(MessageOf(connection.memoryKind() == MemoryKind::Eeprom
+                                   ? ParameterMessage::LargerThanEeprom
+                                   : ParameterMessage::InvalidFile));
         image.section(SectionId::Parameters).fill();
         state.ParametersLoaded = false;
-        return SelectFlash(true, true);
+        return {PickOutcome::Refused, *path};
     }
     case AioSplit::Done:
         break;
     }
     state.ParameterSource = parameter_source::File;
     state.AioSourceFlag = true;
-    state.ParameterFileName = name;
+    state.ParameterFileName = path->filename().string();
     state.ParameterFileFolder = path->parent_path();
-    result.radio = SourceRadio::File;
-    return result;
+    return {PickOutcome::Loaded, *path};
 }
 
 void ForgetAllInOneSources(BurnImage& image, ParameterState& state) {

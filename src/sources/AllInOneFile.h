@@ -10,11 +10,6 @@
 
 namespace tindrel {
 
-inline constexpr const char* kAllInOneDefaultExtension = "*.SRC";
-inline constexpr const char* kAllInOneFilter =
-    "Source File(*.SRC)|*.SRC|Source File(*.BIN)|*.BIN|Source File(*.HEX)|*.HEX|All File "
-    "(*.*)|*.*|";
-
 // Reads the smaller of the file's length and 0x10000 bytes into AllInOneImage, 0xFF behind them.
 // False (image unchanged) when the file cannot be opened or read.
 bool ReadAllInOneFile(const std::filesystem::path& path, BurnImage& image);
@@ -36,8 +31,8 @@ AioSplit SplitAllInOne(BurnImage& image, ParameterState& state, const RomVersion
                        MemoryKind storage);
 
 // The all-in-one "File:" radio: opens a connection, asks for the file with pick, reads and splits
-// it. The window keeps its mode radios as they were and refreshes its controls inside pick,
-// before the dialog shows.
+// it. A file read but not split (the probe failed or the storage is none) stays in
+// AllInOneImage. The window refreshes its mode radios inside pick, before the dialog shows.
 SourcePick PickAllInOneFile(TindrelLib& lib, MessageSink& sink, const FilePicker& pick,
                             BurnImage& image, ParameterState& state);
 

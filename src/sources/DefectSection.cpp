@@ -28,15 +28,15 @@ SourceStatus BuildDefectSection(const std::vector<std::span<const std::uint8_t>>
                                 std::span<std::uint8_t> section) {
     const std::size_t count = tables.size();
     if (count == 0 || count - 1 > 0xFF)
-        return SensorSourceMessage::SensorDataProcessError;
+        return SourceMessage::SensorDataProcessError;
     const std::span<const std::uint8_t> g = tables.front();
     if (g.size() < 2)
-        return SensorSourceMessage::SensorDataProcessError;
+        return SourceMessage::SensorDataProcessError;
     if (g[1] != kSupportedVersion)
-        return SensorSourceMessage::DefectTableVersion;
+        return SourceMessage::DefectTableVersion;
     const std::size_t indexBytes = kIndexBytesPerTable * (count - 1);
     if (g.size() < kGHead + indexBytes)
-        return SensorSourceMessage::SensorDataProcessError;
+        return SourceMessage::SensorDataProcessError;
 
     // Block 0 is the rest of G, block j the table j.
     std::vector<std::span<const std::uint8_t>> blocks{g.subspan(kGHead + indexBytes)};
@@ -46,7 +46,7 @@ SourceStatus BuildDefectSection(const std::vector<std::span<const std::uint8_t>>
     for (const auto& block : blocks)
         end += kLengthField + block.size();
     if (end > section.size())
-        return SensorSourceMessage::SensorDataProcessError;
+        return SourceMessage::SensorDataProcessError;
 
     const std::size_t base = defectBase();
     std::fill(section.begin(), section.end(), std::uint8_t{0xFF});

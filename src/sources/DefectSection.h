@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sources/SensorSourceMessages.h"
+#include "sources/SourceStatus.h"
 
 #include <cstdint>
 #include <span>

@@ -1,9 +1,10 @@
 #include "sources/DescriptorFile.h"
 
-#include "params/FileBytes.h"
+#include "common/FileAccess.h"
+#include "common/FileMessages.h"
 #include "params/ParameterMessages.h"
 #include "sources/DescriptorText.h"
-#include "sources/SensorSourceMessages.h"
+#include "sources/SourceStatus.h"
 #include "sources/SourceTextLimit.h"
 
 #include <algorithm>
@@ -63,10 +64,10 @@ DescriptorPick PickDescriptorFile(bool checked, MessageSink& sink, const FilePic
         return forget(image, DescriptorPickOutcome::Cancelled);
     switch (LoadDescriptorFile(*path, image)) {
     case DescriptorLoad::Unreadable:
-        sink.message(parameter_text::CantOpenFile(path->stem().string()));
+        sink.message(MessageOf(FileMessage::CantOpenName, {path->stem().string()}));
         return {DescriptorPickOutcome::Refused, {}};
     case DescriptorLoad::Invalid:
-        sink.message(SensorSourceText(SensorSourceMessage::DescriptorDataProcessError));
+        sink.message(MessageOf(SourceMessage::DescriptorDataProcessError));
         return {DescriptorPickOutcome::Refused, {}};
     case DescriptorLoad::Loaded:
         break;

@@ -9,10 +9,6 @@
 
 namespace tindrel {
 
-inline constexpr const char* kDescriptorFileDefaultExtension = "*.sdat";
-inline constexpr const char* kDescriptorFileFilter =
-    "Binary Data (*.sdat) | *.txt|Binary Data (*.bin)| *.bin|All Files (*.*) | *.*|";
-
 // Bytes of a descriptor data file the section takes, at most.
 inline constexpr std::size_t kDescriptorFileBytes = 2048;
 

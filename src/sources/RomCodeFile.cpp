@@ -1,8 +1,10 @@
 #include "sources/RomCodeFile.h"
 
+#include "common/FileAccess.h"
+#include "common/FileMessages.h"
+#include "common/KeyedTable.h"
 #include "device/DeviceConnection.h"
-#include "params/FileBytes.h"
-#include "params/ParameterMessages.h"
+#include "device/DeviceMessages.h"
 #include "sources/SourceMessages.h"
 
 #include <algorithm>
@@ -16,39 +18,39 @@ struct RomCodeRow {
     std::size_t maximum;
 };
 
+// One row per backend, in BackendClass order.
 constexpr std::array<RomCodeRow, 6> kRomCodeMaximum{{
     {BackendClass::CompactAe, 0x9000},
     {BackendClass::CompactVideo, 0x9000},
     {BackendClass::Fixed694, 0x4800},
-    {BackendClass::Fixed471, 0x4800},
     {BackendClass::Fixed583, 0x6000},
+    {BackendClass::Fixed471, 0x4800},
     {BackendClass::Fixed2048, 0x7800},
 }};
+static_assert(RowsInKeyOrder(kRomCodeMaximum, &RomCodeRow::backend));
 
-SourcePick forgetRomCode(BurnImage& image) {
+SourcePick forgetRomCode(PickOutcome outcome, const std::filesystem::path& path, BurnImage& image) {
     image.section(SectionId::RomCode).fill();
     image.RomCodeFromFile = false;
-    return SelectFlash(true, true);
+    return {outcome, path};
 }
 
 } // namespace
 
 std::size_t RomCodeMaximum(BackendClass backend) {
-    const auto row = std::find_if(kRomCodeMaximum.begin(), kRomCodeMaximum.end(),
-                                  [backend](const RomCodeRow& r) { return r.backend == backend; });
-    return row == kRomCodeMaximum.end() ? 0 : row->maximum;
+    return kRomCodeMaximum.at(static_cast<std::size_t>(backend)).maximum;
 }
 
-RomCodeLoad LoadRomCodeFile(const std::filesystem::path& path, TindrelLib& lib,
-                            BackendClass backend, BurnImage& image) {
+Result<RomCodeLoad> LoadRomCodeFile(const std::filesystem::path& path, TindrelLib& lib,
+                                    BackendClass backend, BurnImage& image) {
     const auto probe = ReadFileBytes(path, 0, 0);
     if (!probe)
         return RomCodeLoad::Skipped;
     std::uint32_t bypass = 0;
     if (!lib.GetBypassLength(bypass))
-        return RomCodeLoad::BypassLengthFailed;
+        return Fail(MessageOf(DeviceMessage::RequestFailed));
     if (probe->length < bypass)
-        return RomCodeLoad::TooShort;
+        return Fail(MessageOf(SourceMessage::IncorrectSourceFileCode));
     SourceSection& section = image.section(SectionId::RomCode);
     const auto code =
         ReadFileBytes(path, bypass, std::min(RomCodeMaximum(backend), section.size()));
@@ -64,30 +66,29 @@ SourcePick PickRomCodeFile(TindrelLib& lib, MessageSink& sink, const FilePicker&
                            BurnImage& image) {
     const auto path = pick();
     if (!path)
-        return forgetRomCode(image);
+        return forgetRomCode(PickOutcome::Cancelled, {}, image);
     const auto file = ReadFileBytes(*path, 0, 0);
     if (!file) {
-        sink.message(parameter_text::CantOpenFile(path->stem().string()));
-        return forgetRomCode(image);
+        sink.message(MessageOf(FileMessage::CantOpenName, {path->stem().string()}));
+        return forgetRomCode(PickOutcome::Unreadable, *path, image);
     }
 
     DeviceConnection connection(lib, sink, InitFailureText::Capitalised);
     const OpenStatus status = connection.open();
-    // The path shows in the edit from the start; only a camera that failed to start empties it.
-    SourcePick result = SelectFlash(false, false);
-    result.editText = status == OpenStatus::CameraInitFailed ? std::string() : path->string();
     if (status != OpenStatus::Open)
-        return result;
+        return {FailedConnectionOutcome(status), *path};
     std::uint32_t bypass = 0;
     const bool known = lib.GetBypassLength(bypass);
     connection.close();
-    if (!known)
-        sink.message(parameter_text::RequestFailed);
-    else if (file->length < bypass)
-        result.errorMessage = source_text::IncorrectSourceFile;
-    else
-        result.radio = SourceRadio::File;
-    return result;
+    if (!known) {
+        sink.message(MessageOf(DeviceMessage::RequestFailed));
+        return {PickOutcome::DeviceFailed, *path};
+    }
+    if (file->length < bypass) {
+        sink.message(MessageOf(SourceMessage::IncorrectSourceFile));
+        return {PickOutcome::Refused, *path};
+    }
+    return {PickOutcome::Loaded, *path};
 }
 
 } // namespace tindrel

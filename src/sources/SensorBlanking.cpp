@@ -39,7 +39,7 @@ public:
                 if (at(i + 1) == '*') {
                     const std::size_t close = find("*/", i + 2);
                     if (close == npos) {
-                        result.status = SensorSourceMessage::MissClose;
+                        result.status = TimingMessage::FileMissClose;
                         return result;
                     }
                     blank(i, close + 2);
@@ -49,7 +49,7 @@ public:
                 break;
             case '*':
                 if (at(i + 1) == '/') {
-                    result.status = SensorSourceMessage::MissOpen;
+                    result.status = TimingMessage::FileMissOpen;
                     return result;
                 }
                 break;

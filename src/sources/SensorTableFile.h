@@ -18,9 +18,6 @@
 
 namespace tindrel {
 
-inline constexpr const char* kSensorFileDefaultExtension = "*.txt";
-inline constexpr const char* kSensorFileFilter = "Text File (*.txt) | *.txt|All Files (*.*) | *.*|";
-
 // How a burn lays a sensor table out for the connected chip.
 struct SensorTableRequest {
     BackendClass backend = BackendClass::Fixed2048;

@@ -43,7 +43,7 @@ std::span<const std::uint8_t> bytesOf(std::span<const std::uint8_t> compiled,
     return compiled.subspan(table.offset, table.length);
 }
 
-SensorTableImage failed(SensorSourceMessage message) {
+SensorTableImage failed(SourceFailure message) {
     SensorTableImage result;
     result.status = message;
     return result;
@@ -107,7 +107,7 @@ SensorTableImage BuildDirectoryForm(std::span<const std::uint8_t> compiled, Back
     const std::vector<CompiledTable> tables = FindCompiledTables(compiled);
     const std::size_t defects = static_cast<std::size_t>(std::max(defectTableCount, 0));
     if (defects > tables.size() || tables.size() - defects > kMaxDirectoryTables)
-        return failed(SensorSourceMessage::SensorDataProcessError);
+        return failed(SourceMessage::SensorDataProcessError);
     const std::size_t count = tables.size() - defects;
     const std::size_t header = 2 * count + 3;
     std::size_t end = header;
@@ -115,7 +115,7 @@ SensorTableImage BuildDirectoryForm(std::span<const std::uint8_t> compiled, Back
         end += tables[k].length;
     const std::size_t scan = std::min(SensorScanSize(backend), compiled.size());
     if (end > scan || base + end > 0xFFFF)
-        return failed(SensorSourceMessage::SensorDataProcessError);
+        return failed(SourceMessage::SensorDataProcessError);
 
     SensorTableImage result;
     if (defects > 0) {
@@ -152,12 +152,12 @@ SensorTableImage PlacePlainTables(std::span<const std::uint8_t> compiled, Backen
     const std::size_t secondEnd = runs[1] + kTerminatorLength;
     if (secondStart > kPlainSecondTable ||
         secondEnd - secondStart > kPlainThirdTable - kPlainSecondTable)
-        return failed(SensorSourceMessage::SensorDataProcessError);
+        return failed(SourceMessage::SensorDataProcessError);
     if (runs.size() == 3) {
         const std::size_t thirdEnd = runs[2] + kTerminatorLength;
         const std::size_t limit = std::min(SensorScanSize(backend), compiled.size());
         if (kPlainThirdTable + (thirdEnd - secondEnd) > limit)
-            return failed(SensorSourceMessage::SensorDataProcessError);
+            return failed(SourceMessage::SensorDataProcessError);
         moveTable(result.sensor, secondEnd, thirdEnd - secondEnd, kPlainThirdTable);
     }
     moveTable(result.sensor, secondStart, secondEnd - secondStart, kPlainSecondTable);

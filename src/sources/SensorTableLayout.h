@@ -2,7 +2,7 @@
 
 #include "device/Backend.h"
 #include "image/BurnImage.h"
-#include "sources/SensorSourceMessages.h"
+#include "sources/SourceStatus.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,9 @@
+#include "common/FileAccess.h"
+#include "common/FileMessages.h"
+#include "device/DeviceMessages.h"
 #include "image/SensorDirectory.h"
 #include "params/CompactChain.h"
 #include "params/DeviceRead.h"
-#include "params/FileBytes.h"
 #include "params/ParameterLayout.h"
 #include "params/ParameterMessages.h"
 #include "params/WriteProtectionLift.h"
@@ -31,17 +33,17 @@ std::optional<CompactStart> findCompactStart(DeviceConnection& connection, const
     const auto block = image.section(SectionId::Parameters).bytes();
     CompactStart start{connection.memoryKind(), {block.begin(), block.end()}, parameters};
     if (start.storage != MemoryKind::Eeprom && start.storage != MemoryKind::SerialFlash) {
-        sink.message(connection_text::NoMemory);
+        sink.message(MessageOf(DeviceMessage::NoMemory));
         return std::nullopt;
     }
     const ParameterLayout layout = LayoutOf(connection.backend());
     if (parameters.ParametersLoaded) {
         if (ComputeParameterLength(start.block, layout, start.storage, start.state))
             return start;
-        sink.message(SensorSourceText(SensorSourceMessage::SensorDataProcessError));
+        sink.message(MessageOf(SourceMessage::SensorDataProcessError));
         return std::nullopt;
     }
-    ChainRead read = ChainRead::Read;
+    Result<void> read = Done();
     {
         std::optional<WriteProtectionLift> lift;
         if (start.storage == MemoryKind::Eeprom)
@@ -49,11 +51,12 @@ std::optional<CompactStart> findCompactStart(DeviceConnection& connection, const
         read = ReadCompactParameters(connection.lib(), layout, start.storage, start.block,
                                      start.state);
     }
-    if (read == ChainRead::Read)
+    if (read)
         return start;
-    sink.message(read == ChainRead::ReadFailed
-                     ? std::string(parameter_text::RequestFailed)
-                     : SensorSourceText(SensorSourceMessage::DeviceParametersInvalid));
+    // A block that is not valid reads as the sensor table load words it.
+    sink.message(read.message() == MessageOf(ParameterMessage::DeviceParameterInvalid)
+                     ? MessageOf(SourceMessage::DeviceParametersInvalid)
+                     : read.message());
     return std::nullopt;
 }
 
@@ -63,25 +66,24 @@ std::optional<std::vector<std::uint8_t>> readSensorFile(const SensorFileChoice& 
     const std::size_t limit = text ? kSourceTextLimit : InfoOf(SectionId::Sensor).capacity;
     auto bytes = ReadFileBytes(file.SensorFilePath, 0, limit);
     if (!bytes) {
-        sink.message(parameter_text::CantOpenFile(file.SensorFilePath.stem().string()));
+        sink.message(MessageOf(FileMessage::CantOpenName, {file.SensorFilePath.stem().string()}));
         return std::nullopt;
     }
     if (text && bytes->length > limit) {
-        sink.message(SensorSourceText(SensorSourceMessage::SensorDataProcessError));
+        sink.message(MessageOf(SourceMessage::SensorDataProcessError));
         return std::nullopt;
     }
     return std::move(bytes->bytes);
 }
 
 // Compact backends: parameters and table together must fit the EEPROM or the first 4 KiB.
-std::optional<SensorSourceMessage> storageRefusal(const CompactStart& start,
-                                                  std::size_t tableLength) {
+std::optional<SourceFailure> storageRefusal(const CompactStart& start, std::size_t tableLength) {
     const std::size_t used = static_cast<std::size_t>(start.state.ParameterLength) + tableLength;
     if (start.storage == MemoryKind::Eeprom &&
         used > static_cast<std::size_t>(EepromCapacityOf(start.block)))
-        return SensorSourceMessage::LargerThanEeprom;
+        return SourceMessage::LargerThanEeprom;
     if (start.storage == MemoryKind::SerialFlash && used > compact::kSerialFlashArea)
-        return SensorSourceMessage::LargerThan4K;
+        return SourceMessage::LargerThan4K;
     return std::nullopt;
 }
 
@@ -110,8 +112,8 @@ bool LoadSensorTableFile(DeviceConnection& connection, const SensorFileChoice& f
         ispIq.assign(section.begin(), section.end());
         const SourceStatus iq = CompileIspIqText(*bytes, ispIq);
         if (!iq) {
-            sink.message(SensorSourceText(iq.failure(), file.SensorFileName));
-            sink.message(SensorSourceText(SensorSourceMessage::IqDataProcessError));
+            sink.message(SourceFailureMessage(iq.failure(), file.SensorFileName));
+            sink.message(MessageOf(SourceMessage::IqDataProcessError));
             return false;
         }
     }
@@ -130,11 +132,11 @@ bool LoadSensorTableFile(DeviceConnection& connection, const SensorFileChoice& f
     if (compact) {
         const auto length = SensorTableLength(prepared->sensor);
         if (!length) {
-            sink.message(SensorSourceText(SensorSourceMessage::SensorDataProcessError));
+            sink.message(MessageOf(SourceMessage::SensorDataProcessError));
             return false;
         }
         if (const auto refusal = storageRefusal(*compact, *length)) {
-            sink.message(SensorSourceText(*refusal));
+            sink.message(SourceFailureMessage(*refusal));
             image.section(SectionId::Sensor).fill();
             return false;
         }

@@ -1,7 +1,8 @@
-#include "params/FileBytes.h"
+#include "common/FileAccess.h"
+#include "common/FileMessages.h"
 #include "params/ParameterMessages.h"
-#include "sources/SensorSourceMessages.h"
 #include "sources/SensorTableFile.h"
+#include "sources/SourceStatus.h"
 #include "sources/SourceTextLimit.h"
 #include "timing/CompositeFile.h"
 #include "timing/TimingTextReader.h"
@@ -35,12 +36,12 @@ std::optional<CompositeTableSet> readTimingSet(std::string text, BackendClass ba
         set.texts[0] = std::move(text);
         return set;
     }
-    if (CompositeTableHeaderProcess(text, set, sink) != 1) {
-        sink.message(SensorSourceText(SensorSourceMessage::CompositeHeaderError));
+    if (!CompositeTableHeaderProcess(text, set, sink)) {
+        sink.message(MessageOf(SourceMessage::CompositeHeaderError));
         return std::nullopt;
     }
-    if (CompositeTablePartitionProcess(std::move(text), set, sink) != 1) {
-        sink.message(SensorSourceText(SensorSourceMessage::CompositePartitionError));
+    if (!CompositeTablePartitionProcess(std::move(text), set, sink)) {
+        sink.message(MessageOf(SourceMessage::CompositePartitionError));
         return std::nullopt;
     }
     return set;
@@ -51,7 +52,7 @@ bool loadTimingDocument(const std::filesystem::path& path, BackendClass backend,
                         TimingTableDocument& document, MessageSink& sink) {
     const auto file = ReadFileBytes(path, 0, kSourceTextLimit);
     if (!file || file->length > kSourceTextLimit) {
-        sink.message(SensorSourceText(SensorSourceMessage::SensorDataProcessError));
+        sink.message(MessageOf(SourceMessage::SensorDataProcessError));
         return false;
     }
     auto set = readTimingSet(std::string(file->bytes.begin(), file->bytes.end()), backend, sink);
@@ -70,7 +71,7 @@ SensorPick PickSensorTableFile(TindrelLib& lib, MessageSink& sink, const FilePic
     if (!path)
         return refuse(image, SensorPickOutcome::Cancelled);
     if (!ReadFileBytes(*path, 0, 0)) {
-        sink.message(parameter_text::CantOpenFile(path->stem().string()));
+        sink.message(MessageOf(FileMessage::CantOpenName, {path->stem().string()}));
         return refuse(image, SensorPickOutcome::Refused);
     }
     DeviceConnection connection(lib, sink, InitFailureText::Lower);

@@ -24,8 +24,8 @@ std::optional<PreparedSensorTable> PrepareSensorTable(std::span<const std::uint8
     if (text) {
         const SensorTextCompile result = CompileSensorText(compiled);
         if (!result.status) {
-            sink.message(SensorSourceText(result.status.failure(), fileName));
-            sink.message(SensorSourceText(SensorSourceMessage::SensorDataProcessError));
+            sink.message(SourceFailureMessage(result.status.failure(), fileName));
+            sink.message(MessageOf(SourceMessage::SensorDataProcessError));
             return std::nullopt;
         }
         defectTableCount = result.defectTableCount;
@@ -43,7 +43,7 @@ std::optional<PreparedSensorTable> PrepareSensorTable(std::span<const std::uint8
             ? BuildDirectoryForm(section, request.backend, request.base, defectTableCount)
             : PlacePlainTables(section, request.backend);
     if (!built.status) {
-        sink.message(SensorSourceText(built.status.failure()));
+        sink.message(SourceFailureMessage(built.status.failure()));
         return std::nullopt;
     }
     return PreparedSensorTable{std::move(built.sensor), std::move(built.defects), defectTableCount};

@@ -113,7 +113,7 @@ SensorTextCompile CompileSensorText(std::span<std::uint8_t> buffer) {
     if (blanking.defectMarkerEnd) {
         result.defectTableCount = defectTableCount(text, *blanking.defectMarkerEnd);
         if (!hasDefectLines(text, *blanking.defectMarkerEnd, result.defectTableCount)) {
-            result.status = SensorSourceMessage::FileFormatError;
+            result.status = SourceMessage::FileFormatError;
             result.defectTableCount = 0;
             return result;
         }

@@ -1,6 +1,7 @@
 #include "timing/CompositeFile.h"
 
 #include "common/TextNumber.h"
+#include "timing/TimingMessages.h"
 #include "timing/TimingText.h"
 
 #include <algorithm>
@@ -13,47 +14,55 @@ namespace {
 constexpr std::string_view kTerminatorText = "0xff, 0xff, 0xff, 0xff,";
 constexpr std::string_view kXuMarker = "# XU Information";
 constexpr std::size_t kXuTokens = 14;
-constexpr const char* kHexFailed = "HexCStringToDec failed, please check your data!";
 
 // The two hex digits after the "0x" at `at`.
 std::optional<std::size_t> twoDigits(std::string_view header, std::size_t at, MessageSink& sink) {
     const TextNumber number =
         at + 4 <= header.size() ? HexCStringToDec(header.substr(at + 2, 2)) : TextNumber{};
     if (!number.ok) {
-        sink.message(kHexFailed);
+        sink.message(MessageOf(TimingMessage::HexFailed));
         return std::nullopt;
     }
     return number.value;
 }
 
+Failure headerFailure() {
+    return Fail(MessageOf(TimingMessage::HeaderProcessError));
+}
+
+Failure partitionFailure() {
+    return Fail(MessageOf(TimingMessage::PartitionProcessError));
+}
+
 } // namespace
 
-int CompositeTableHeaderProcess(std::string& fileText, CompositeTableSet& set, MessageSink& sink) {
+Result<void> CompositeTableHeaderProcess(std::string& fileText, CompositeTableSet& set,
+                                         MessageSink& sink) {
     std::string blanked = fileText;
     BlankComments(blanked, kFileComments, sink);
     const std::size_t terminator = blanked.find(kTerminatorText);
     if (terminator == std::string::npos)
-        return -1;
+        return headerFailure();
     const std::size_t headerEnd = terminator + kTerminatorText.size();
     const std::string_view header = std::string_view(blanked).substr(0, headerEnd);
 
     std::size_t at = header.find("0x");
     const auto count = twoDigits(header, at == std::string_view::npos ? header.size() : at, sink);
     if (!count)
-        return -1;
+        return headerFailure();
     // Only one or two timing tables are defined.
     if (*count == 0 || *count > kCompositeCapacity)
-        return -1;
+        return headerFailure();
     std::array<std::size_t, kCompositeCapacity> first{};
     for (std::size_t i = 0; i < *count; ++i) {
         at = header.find("0x", at + 2);
         const auto number =
             twoDigits(header, at == std::string_view::npos ? header.size() : at, sink);
         if (!number)
-            return -1;
+            return headerFailure();
         // Timing tables follow one another: a first table number must grow.
         if (i > 0 && *number <= first[i - 1])
-            return -1;
+            return headerFailure();
         first[i] = *number;
     }
     set.count = *count;
@@ -64,21 +73,21 @@ int CompositeTableHeaderProcess(std::string& fileText, CompositeTableSet& set, M
     set.headerText = fileText.substr(0, headerEnd);
     set.current = 0;
     fileText.erase(0, headerEnd);
-    return 1;
+    return Done();
 }
 
-int CompositeTablePartitionProcess(std::string bodyText, CompositeTableSet& set,
-                                   MessageSink& sink) {
+Result<void> CompositeTablePartitionProcess(std::string bodyText, CompositeTableSet& set,
+                                            MessageSink& sink) {
     if (set.count == 0 || set.count > kCompositeCapacity)
-        return -1;
+        return partitionFailure();
     std::string_view body = bodyText;
     for (std::size_t i = 0; i + 1 < set.count; ++i) {
         std::size_t end = 0;
         for (std::size_t t = 0; t < set.tableSize[i]; ++t) {
             const std::size_t at = body.find(kTerminatorText, end);
             if (at == std::string_view::npos) {
-                sink.message("Table error!");
-                return -1;
+                sink.message(MessageOf(TimingMessage::TableError));
+                return partitionFailure();
             }
             end = at + kTerminatorText.size();
         }
@@ -98,8 +107,8 @@ int CompositeTablePartitionProcess(std::string bodyText, CompositeTableSet& set,
             for (std::size_t k = 0; k < kXuTokens && token != std::string_view::npos; ++k)
                 token = body.find("0x", k == 0 ? marker : token + 2);
             if (token == std::string_view::npos || token + 5 > body.size()) {
-                sink.message("# XU Information data error!");
-                return -1;
+                sink.message(MessageOf(TimingMessage::XuDataError));
+                return partitionFailure();
             }
             text += body.substr(marker, token + 5 - marker);
             text += "\r\n";
@@ -108,7 +117,7 @@ int CompositeTablePartitionProcess(std::string bodyText, CompositeTableSet& set,
         set.texts[i] = std::move(text);
     }
     set.texts[set.count - 1] = std::string(body);
-    return 1;
+    return Done();
 }
 
 std::string WriteCompositeHeader(const CompositeTableSet& set) {

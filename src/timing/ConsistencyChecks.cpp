@@ -1,5 +1,7 @@
 #include "timing/ConsistencyChecks.h"
 
+#include "timing/TimingMessages.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -7,50 +9,39 @@
 namespace tindrel {
 namespace {
 
-std::string numbered(const char* pattern, std::size_t number) {
-    std::string text(pattern);
-    const std::size_t at = text.find("%d");
-    return text.replace(at, 2, std::to_string(number));
-}
-
-std::string saveQuestion(SubEditorKind editor, std::size_t number, std::string_view caption,
-                         TimingBackend backend) {
+Message saveQuestion(SubEditorKind editor, std::size_t number, std::string_view caption,
+                     TimingBackend backend) {
     switch (editor) {
     case SubEditorKind::Config:
         if (!caption.empty())
-            return "Save Changes to Config (" + std::string(caption) + ") ?";
-        return numbered("Save Changes to Config %d ?", number);
+            return MessageOf(TimingMessage::SaveConfigCaption, {caption});
+        return MessageOf(TimingMessage::SaveConfig, {number});
     case SubEditorKind::Asic:
-        return "Save Changes to ASIC Settings & Common Head/Tail ?";
+        return MessageOf(TimingMessage::SaveAsic);
     case SubEditorKind::Xu:
-        return "Save Changes to XU Edit ?";
+        return MessageOf(TimingMessage::SaveXu);
     case SubEditorKind::InitialTable:
-        return numbered(backend == TimingBackend::Fixed583
-                            ? "Save Changes to Initial & IQ Table %d ?"
-                            : "Save Changes to Initial Table %d ?",
-                        number);
+        return MessageOf(backend == TimingBackend::Fixed583 ? TimingMessage::SaveInitialAndIqTable
+                                                            : TimingMessage::SaveInitialTable,
+                         {number});
     case SubEditorKind::FrameRateTable:
         break;
     }
-    return numbered("Save Changes to Frame Rate Table %d ?", number);
+    return MessageOf(TimingMessage::SaveFrameRateTable, {number});
 }
 
 // Reports a failed check through the sink; the checks stop at the first.
 class CheckReport {
 public:
     explicit CheckReport(MessageSink& sink) : sink_(sink) {}
-    bool fail(const std::string& text) {
-        sink_.message(text);
+    bool fail(const Message& message) {
+        sink_.message(message);
         return false;
     }
 
 private:
     MessageSink& sink_;
 };
-
-std::string place(const char* speedName, std::size_t format) {
-    return std::string(speedName) + " => Format " + std::to_string(format);
-}
 
 // 1-based position of the first entry matching `zero`, 0 when none.
 template <typename Range, typename Pred> std::size_t firstMatch(const Range& range, Pred zero) {
@@ -66,37 +57,35 @@ bool partlyZero(const Range& range, Pred zero, Alone alone) {
     return mixed || std::ranges::any_of(range, [&](const auto& e) { return zero(e) && alone(e); });
 }
 
-bool checkResolution(const TimingTableDocument& document, Speed speed, const char* speedName,
+bool checkResolution(const TimingTableDocument& document, Speed speed, std::string_view speedName,
                      std::size_t format, std::size_t resolution, CheckReport& report) {
-    const std::string where =
-        place(speedName, format) + " => Resolution " + std::to_string(resolution);
     const auto rates = document.frameRates(speed, format, resolution);
     if (rates.empty())
-        return report.fail(where + " => Number of Frame Rate is 0 !!");
+        return report.fail(MessageOf(TimingMessage::NoFrameRate, {speedName, format, resolution}));
     auto noInterval = [](const FrameRateEntry& e) { return e.interval == 0; };
     auto noConfig = [](const FrameRateEntry& e) { return e.config == 0; };
     if (partlyZero(rates, noInterval, [](const FrameRateEntry& e) { return e.config != 0; }))
-        return report.fail(where + " => Frame Rate " +
-                           std::to_string(firstMatch(rates, noInterval)) +
-                           " => Frame Rate is 0 !!");
+        return report.fail(
+            MessageOf(TimingMessage::FrameRateZero,
+                      {speedName, format, resolution, firstMatch(rates, noInterval)}));
     if (partlyZero(rates, noConfig, [](const FrameRateEntry& e) { return e.interval != 0; }))
-        return report.fail(where + " => Frame Rate " + std::to_string(firstMatch(rates, noConfig)) +
-                           " => Config(Video) is 0 !!");
+        return report.fail(MessageOf(TimingMessage::VideoConfigZero,
+                                     {speedName, format, resolution, firstMatch(rates, noConfig)}));
     return true;
 }
 
 bool checkStructure(const TimingTableDocument& document, CheckReport& report) {
-    constexpr std::array<const char*, kSpeedCount> kSpeedNames{"High Speed", "Full Speed"};
+    constexpr std::array<std::string_view, kSpeedCount> kSpeedNames{"High Speed", "Full Speed"};
     for (std::size_t s = 0; s < kSpeedCount; ++s) {
         const auto speed = static_cast<Speed>(s);
         const SpeedBlock& block = document.speed(speed);
         if (block.formatCount == 0)
-            return report.fail(std::string(kSpeedNames[s]) + " => Number of Format is 0 !!");
+            return report.fail(MessageOf(TimingMessage::NoFormat, {kSpeedNames[s]}));
         for (std::size_t p = 1; p <= std::min<std::size_t>(block.formatCount, kFormatsPerSpeed);
              ++p) {
             const FormatBlock& format = document.format(speed, p);
             if (format.videoCount == 0)
-                return report.fail(place(kSpeedNames[s], p) + " => Number of Resolution is 0 !!");
+                return report.fail(MessageOf(TimingMessage::NoResolution, {kSpeedNames[s], p}));
             for (std::size_t r = 1; r <= format.videoCount; ++r) {
                 if (!checkResolution(document, speed, kSpeedNames[s], p, r, report))
                     return false;
@@ -104,9 +93,8 @@ bool checkStructure(const TimingTableDocument& document, CheckReport& report) {
             const auto stills = std::span(format.stillConfig).first(format.stillCount);
             auto noConfig = [](std::uint8_t c) { return c == 0; };
             if (partlyZero(stills, noConfig, [](std::uint8_t) { return false; }))
-                return report.fail(place(kSpeedNames[s], p) + " => Resolution " +
-                                   std::to_string(firstMatch(stills, noConfig)) +
-                                   " => Config(Still) is 0 !!");
+                return report.fail(MessageOf(TimingMessage::StillConfigZero,
+                                             {kSpeedNames[s], p, firstMatch(stills, noConfig)}));
         }
     }
     return true;
@@ -118,11 +106,11 @@ bool checkConfigs(const TimingTableDocument& document, CheckReport& report) {
         if (config.formatIndex == 0)
             continue;
         if (config.initialTable == 0)
-            return report.fail(numbered("Config %d => Initial Table Index Error !!", n));
+            return report.fail(MessageOf(TimingMessage::InitialTableIndexError, {n}));
         if (config.frameRateTable == 0)
-            return report.fail(numbered("Config %d => Frame Rate Table Index Error !!", n));
+            return report.fail(MessageOf(TimingMessage::FrameRateTableIndexError, {n}));
         if (config.frameSizeHs == 0 && config.frameSizeFs == 0)
-            return report.fail(numbered("Config %d => Frame Size is 0 !!", n));
+            return report.fail(MessageOf(TimingMessage::FrameSizeZero, {n}));
     }
     return true;
 }
@@ -130,13 +118,11 @@ bool checkConfigs(const TimingTableDocument& document, CheckReport& report) {
 struct UnusedTableRow {
     TableKind kind;
     std::uint8_t ConfigRecord::*field;
-    const char* question;
+    TimingMessage question;
 };
 constexpr std::array<UnusedTableRow, 2> kUnusedTableRows{{
-    {TableKind::Initial, &ConfigRecord::initialTable,
-     "Some Initial Table Is Not Used !\r\nClick OK To Delete Them !"},
-    {TableKind::FrameRate, &ConfigRecord::frameRateTable,
-     "Some Frame Rate Table Is Not Used !\r\nClick OK To Delete Them !"},
+    {TableKind::Initial, &ConfigRecord::initialTable, TimingMessage::UnusedInitialTables},
+    {TableKind::FrameRate, &ConfigRecord::frameRateTable, TimingMessage::UnusedFrameRateTables},
 }};
 
 bool removeUnusedTables(const TimingTableDocument& document, TimingSubEditors& editors,
@@ -148,7 +134,7 @@ bool removeUnusedTables(const TimingTableDocument& document, TimingSubEditors& e
         const std::size_t count = document.tableCount(row.kind);
         if (count <= largest)
             continue;
-        if (sink.ask(row.question, Buttons::OkCancel) == Answer::Cancel)
+        if (sink.ask(MessageOf(row.question), Buttons::OkCancel) == Answer::Cancel)
             return false;
         for (std::size_t number = count; number > largest; --number)
             editors.deleteTable(row.kind, number);

@@ -1,5 +1,7 @@
 #include "timing/Derive.h"
 
+#include "timing/TimingMessages.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -48,15 +50,15 @@ std::optional<WindowStart> DeriveWindowStart(TimingBackend backend, std::uint16_
                                              std::uint16_t outputHeight, std::uint16_t inputWidth,
                                              std::uint16_t inputHeight, MessageSink& sink) {
     if (inputWidth == 0) {
-        sink.message("Input Window Width is 0 !!");
+        sink.message(MessageOf(TimingMessage::InputWidthIsZero));
         return std::nullopt;
     }
     if (inputHeight == 0) {
-        sink.message("Input Window Height is 0 !!");
+        sink.message(MessageOf(TimingMessage::InputHeightIsZero));
         return std::nullopt;
     }
     if (backend == TimingBackend::Fixed694 && outputWidth / inputWidth > kScalingBufferLimit) {
-        sink.message("Scaling buffer is not enough !!");
+        sink.message(MessageOf(TimingMessage::ScalingBufferNotEnough));
         return std::nullopt;
     }
     const double ratio = std::max(static_cast<double>(outputWidth) / inputWidth,
@@ -77,7 +79,7 @@ std::optional<std::uint16_t> DerivePayloadSize(Speed speed, FormatType type, Tim
     if (speed == Speed::Full)
         return mjpg583 ? 800 : 956;
     if (pckPerLine == 0) {
-        sink.message("PCK Per Line is 0 !!");
+        sink.message(MessageOf(TimingMessage::PckPerLineIsZero));
         return std::nullopt;
     }
     const std::uint64_t clockPerMs = static_cast<std::uint16_t>(pck / 8000);

@@ -1,11 +1,13 @@
 #include "timing/PanelChecks.h"
 
+#include "timing/TimingMessages.h"
+
 namespace tindrel {
 namespace {
 
-bool require(bool condition, const char* message, MessageSink& sink) {
+bool require(bool condition, TimingMessage message, MessageSink& sink) {
     if (!condition)
-        sink.message(message);
+        sink.message(MessageOf(message));
     return condition;
 }
 
@@ -24,31 +26,30 @@ bool hasVgaResolution(const TimingTableDocument& document) {
 } // namespace
 
 bool CheckFormatTypeChosen(bool anyTypeTicked, MessageSink& sink) {
-    return require(anyTypeTicked, "Format Type Select Error !!", sink);
+    return require(anyTypeTicked, TimingMessage::FormatTypeSelectError, sink);
 }
 
 bool CheckResolutionPresetChosen(bool presetChosen, MessageSink& sink) {
-    return require(presetChosen, "Resolution Select Error !!", sink);
+    return require(presetChosen, TimingMessage::ResolutionSelectError, sink);
 }
 
 bool CheckFormatPositions(std::size_t positionsChosen, std::size_t typesTicked, MessageSink& sink) {
-    return require(positionsChosen == typesTicked, "Format Index Select Error !!", sink);
+    return require(positionsChosen == typesTicked, TimingMessage::FormatIndexSelectError, sink);
 }
 
 bool CheckNewResolution(std::uint32_t frameRate, std::uint32_t width, std::uint32_t height,
                         MessageSink& sink) {
-    return require(frameRate != 0, "Frame Rate Is 0 !!", sink) &&
-           require(width != 0, "Width Is 0 !!", sink) &&
-           require(height != 0, "Height Is 0 !!", sink);
+    return require(frameRate != 0, TimingMessage::FrameRateIsZero, sink) &&
+           require(width != 0, TimingMessage::WidthIsZero, sink) &&
+           require(height != 0, TimingMessage::HeightIsZero, sink);
 }
 
 bool CheckVgaData(const TimingTableDocument& document, MessageSink& sink) {
-    return require(hasVgaResolution(document), "No VGA Data !!", sink);
+    return require(hasVgaResolution(document), TimingMessage::NoVgaData, sink);
 }
 
 bool ConfirmNewDocument(MessageSink& sink) {
-    return sink.ask("All Modifications Will Be Cleared !!\nAre You Sure To Do This Process ?",
-                    Buttons::YesNo) == Answer::Yes;
+    return sink.ask(MessageOf(TimingMessage::ConfirmNewDocument), Buttons::YesNo) == Answer::Yes;
 }
 
 } // namespace tindrel

@@ -1,6 +1,7 @@
 #include "timing/TableValidation.h"
 
 #include "timing/CommandTable.h"
+#include "timing/TimingMessages.h"
 #include "timing/TimingText.h"
 
 #include <algorithm>
@@ -10,43 +11,34 @@
 namespace tindrel {
 namespace {
 
-struct KindMessages {
-    const char* formatError;
-    const char* lengthError;
+// The name each kind's messages give it, in TableKind order.
+constexpr std::array<std::string_view, kTableKindCount> kKindNames{
+    "Sensor Power Control", "Power Down Sequence", "Common Head",
+    "Common Tail",          "Initial Table",       "IQ Table",
+    "Frame Rate Table",
 };
-
-constexpr std::array<KindMessages, kTableKindCount> kMessages{{
-    {"Sensor Power Control Format Error !!",
-     "Sensor Power Control Length Is Greater Than Buffer !!"},
-    {"Power Down Sequence Format Error !!", "Power Down Sequence Length Is Greater Than Buffer !!"},
-    {"Common Head Format Error !!", "Common Head Length Is Greater Than Buffer !!"},
-    {"Common Tail Format Error !!", "Common Tail Length Is Greater Than Buffer !!"},
-    {"Initial Table Format Error !!", "Initial Table Length Is Greater Than Buffer !!"},
-    {"IQ Table Format Error !!", "IQ Table Length Is Greater Than Buffer !!"},
-    {"Frame Rate Table Format Error !!", "Frame Rate Table Length Is Greater Than Buffer !!"},
-}};
 
 } // namespace
 
 bool ValidateCommandTable(std::string_view text, TableKind kind, std::size_t capacity,
                           std::span<std::uint8_t> destination, MessageSink& sink) {
-    const KindMessages& messages = kMessages[static_cast<std::size_t>(kind)];
+    const std::string_view name = kKindNames.at(static_cast<std::size_t>(kind));
     std::string copy(text);
     if (!BlankComments(copy, kTableEditComments, sink))
         return false;
     const TextBytes converted = TokensToBytes(copy);
     const auto bytes = std::span(converted.bytes).first(converted.count);
     if (bytes.size() == kTerminatorLength && IsTerminatorAt(bytes, 0)) {
-        sink.message(messages.formatError);
+        sink.message(MessageOf(TimingMessage::TableFormatError, {name}));
         return false;
     }
     if (bytes.size() > capacity || bytes.size() > destination.size()) {
-        sink.message(messages.lengthError);
+        sink.message(MessageOf(TimingMessage::TableLengthError, {name}));
         return false;
     }
     const CommandTableWalk walk = WalkCommandTable(bytes);
     if (walk.result != CommandTableWalk::Result::Terminated || walk.end != bytes.size()) {
-        sink.message(messages.formatError);
+        sink.message(MessageOf(TimingMessage::TableFormatError, {name}));
         return false;
     }
     std::ranges::copy(bytes, destination.begin());

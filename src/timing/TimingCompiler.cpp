@@ -107,8 +107,8 @@ std::string_view withoutFinalTerminator(const std::string& text) {
     std::string blanked = text;
     class Discard : public MessageSink {
     public:
-        void message(const std::string&) override {}
-        Answer ask(const std::string&, Buttons) override { return Answer::Cancel; }
+        void message(const Message&) override {}
+        Answer ask(const Message&, Buttons) override { return Answer::Cancel; }
     } discard;
     BlankComments(blanked, kFileComments, discard);
     const auto cut = FindLastTerminatorRun(blanked);

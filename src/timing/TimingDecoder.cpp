@@ -4,6 +4,7 @@
 #include "timing/CommandTable.h"
 #include "timing/CompiledConfig.h"
 #include "timing/StreamLayout.h"
+#include "timing/TimingMessages.h"
 
 #include <algorithm>
 #include <optional>
@@ -11,8 +12,6 @@
 
 namespace tindrel {
 namespace {
-
-constexpr const char* kNotTimingTable = "This File Is Not Timing Table Structure !!";
 
 // A table number read from a config that means "no table" once the base is taken off.
 constexpr std::uint8_t kNoTableRead = kNoTable - kTableNumberBase;
@@ -292,9 +291,8 @@ std::size_t Decoder::powerDownEnd(std::span<const std::uint8_t> bytes, std::size
 bool Decoder::checkBackendInfo(std::span<const std::uint8_t> info) {
     const bool editor = mode_ == DecodeMode::Editor;
     if (info.empty() || info[0] == kReservedByte) {
-        sink_.message(editor ? "The File Does Not Have Backend Info. !! The ASIC Settings Will "
-                               "Be Cleared !!"
-                             : "The File Does Not Have Backend Info. !!");
+        sink_.message(MessageOf(editor ? TimingMessage::NoBackendInfoAsicCleared
+                                       : TimingMessage::NoBackendInfo));
         doc_.asicResetRequested = true;
         return false;
     }
@@ -302,9 +300,8 @@ bool Decoder::checkBackendInfo(std::span<const std::uint8_t> info) {
         const auto signature = BackendSignature(other);
         if (doc_.backend != other && info.size() >= signature.size() &&
             std::equal(signature.begin(), signature.end(), info.begin())) {
-            sink_.message(editor ? "The File Is Not For This Backend !! The ASIC Settings Will "
-                                   "Be Cleared !!"
-                                 : "The File Is Not For This Backend !!");
+            sink_.message(MessageOf(editor ? TimingMessage::WrongBackendAsicCleared
+                                           : TimingMessage::WrongBackend));
             doc_.asicResetRequested = true;
             return false;
         }
@@ -423,7 +420,7 @@ bool DecodeTimingTable(std::span<const std::uint8_t> stream, StreamForm form, De
             table0 = directory->front();
     }
     if ((form == StreamForm::Directory && !directory) || !looksLikeTimingTable(table0)) {
-        sink.message(kNotTimingTable);
+        sink.message(MessageOf(TimingMessage::NotTimingTable));
         return false;
     }
     Decoder decoder(document, form, mode, sink);

@@ -1,31 +1,17 @@
 #include "timing/TimingFile.h"
 
+#include "common/FileAccess.h"
 #include "timing/CompositeFile.h"
 #include "timing/TimingCompiler.h"
+#include "timing/TimingMessages.h"
 #include "timing/TimingTextReader.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 
 namespace tindrel {
 namespace {
-
-std::optional<std::string> readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool writeFile(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close(); // a failed flush shows only here
-    return !out.fail();
-}
 
 // The reader leaves the composite set alone, so the current text is read in place.
 bool readCurrent(TimingTableDocument& document, MessageSink& sink) {
@@ -37,28 +23,29 @@ bool readCurrent(TimingTableDocument& document, MessageSink& sink) {
 
 bool LoadTimingTableFile(const std::filesystem::path& path, const RomVersion& device,
                          TimingTableDocument& document, MessageSink& sink) {
-    auto text = readFile(path);
+    auto text = ReadWholeFile(path);
     if (!text) {
-        sink.message("Load File Failed !!");
+        sink.message(MessageOf(TimingMessage::LoadFileFailed));
         return false;
     }
     CompositeTableSet set;
     if (!IsTag(device, "471R")) {
         set.texts[0] = std::move(*text);
     } else {
-        if (CompositeTableHeaderProcess(*text, set, sink) != 1) {
-            sink.message("CompositeTableHeaderProcess error!");
+        if (const auto header = CompositeTableHeaderProcess(*text, set, sink); !header) {
+            sink.message(header.message());
             return false;
         }
-        if (CompositeTablePartitionProcess(std::move(*text), set, sink) != 1) {
-            sink.message("CompositeTablePartitionProcess error!");
+        if (const auto parts = CompositeTablePartitionProcess(std::move(*text), set, sink);
+            !parts) {
+            sink.message(parts.message());
             return false;
         }
     }
     document.composite = std::move(set);
     if (!readCurrent(document, sink))
         return false;
-    sink.message("Load File OK !!");
+    sink.message(MessageOf(TimingMessage::LoadFileOk));
     return true;
 }
 
@@ -73,7 +60,7 @@ bool SelectTimingTable(std::size_t index, TimingTableDocument& document, TimingS
         return false;
     set.current = index;
     const bool ok = readCurrent(document, sink);
-    sink.message(ok ? "Load File OK !!" : "Load File Failed !!");
+    sink.message(MessageOf(ok ? TimingMessage::LoadFileOk : TimingMessage::LoadFileFailed));
     return ok;
 }
 
@@ -84,12 +71,12 @@ void WriteSavedTimingTables(const std::optional<std::filesystem::path>& path,
     if (!path) {
         // A composite file's save dialog says nothing when it is cancelled.
         if (!composite)
-            sink.message("Save to File failed!!");
-    } else if (!writeFile(*path, composite ? WriteCompositeFile(document.composite)
-                                           : document.composite.texts[0])) {
-        sink.message("Save to File failed!!");
+            sink.message(MessageOf(TimingMessage::SaveFailed));
+    } else if (!WriteWholeFileAtomically(*path, composite ? WriteCompositeFile(document.composite)
+                                                          : document.composite.texts[0])) {
+        sink.message(MessageOf(TimingMessage::SaveFailed));
     } else if (!composite) {
-        sink.message("Save to File OK !!");
+        sink.message(MessageOf(TimingMessage::SaveOk));
     }
     document.ClearAsNew();
 }

@@ -7,8 +7,10 @@
 
 namespace tindrel {
 
-const CommentRules kFileComments{true, false, "Syntax error:miss */", "Syntax error:miss /*"};
-const CommentRules kTableEditComments{false, true, "Syntax Error:Miss */", "Syntax Error:Miss /*"};
+const CommentRules kFileComments{true, false, TimingMessage::FileMissClose,
+                                 TimingMessage::FileMissOpen};
+const CommentRules kTableEditComments{false, true, TimingMessage::TableEditMissClose,
+                                      TimingMessage::TableEditMissOpen};
 
 namespace {
 
@@ -90,13 +92,13 @@ bool BlankComments(std::string& text, const CommentRules& rules, MessageSink& si
         if (startsWith(text, i, "/*")) {
             const std::size_t close = text.find("*/", i + 2);
             if (close == std::string::npos) {
-                sink.message(rules.missClose);
+                sink.message(MessageOf(rules.missClose));
                 return false;
             }
             blank(text, i, close + 2);
             i = close + 2;
         } else if (startsWith(text, i, "*/")) {
-            sink.message(rules.missOpen);
+            sink.message(MessageOf(rules.missOpen));
             return false;
         } else if (lineCommentLength(text, i, rules) != 0) {
             const std::size_t end = text.find_first_of("\r\n", i);

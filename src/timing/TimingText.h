@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/MessageSink.h"
+#include "timing/TimingMessages.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,8 +18,8 @@ namespace tindrel {
 struct CommentRules {
     bool hash;
     bool fullWidthSemicolon;
-    const char* missClose;
-    const char* missOpen;
+    TimingMessage missClose;
+    TimingMessage missOpen;
 };
 
 extern const CommentRules kFileComments;

@@ -1,11 +1,9 @@
 #include "tools/Checksum.h"
 
-#include "tools/OutputFile.h"
+#include "common/FileAccess.h"
 #include "tools/ToolMessages.h"
 
 #include <cstring>
-#include <fstream>
-#include <vector>
 
 namespace tindrel {
 
@@ -38,28 +36,22 @@ std::string ChecksumText(std::uint32_t sum) {
 
 bool ChecksumFile::load(const std::filesystem::path& path, MessageSink& sink) {
     if (path.empty()) {
-        sink.message(tool_text::PathError);
-        return false;
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        sink.message(CantOpenFileText(path));
+        sink.message(MessageOf(ToolMessage::PathError));
         return false;
     }
     constexpr std::size_t kChunkSize = 1 << 20;
-    std::vector<std::uint8_t> chunk(kChunkSize);
     std::uint64_t length = 0;
     std::uint32_t sum = 0;
-    while (file) {
-        file.read(reinterpret_cast<char*>(chunk.data()),
-                  static_cast<std::streamsize>(chunk.size()));
-        const auto got = static_cast<std::size_t>(file.gcount());
-        sum = AddBytes(std::span(chunk).first(got), sum);
-        length += got;
-    }
-    if (!file.eof()) {
-        sink.message("Can't read file " + path.string() + "!");
-        return false;
+    while (true) {
+        const auto chunk = ReadFileBytes(path, length, kChunkSize);
+        if (!chunk) {
+            sink.message(chunk.message());
+            return false;
+        }
+        sum = AddBytes(chunk->bytes, sum);
+        length += chunk->bytes.size();
+        if (chunk->bytes.empty() || length >= chunk->length)
+            break;
     }
     path_ = path;
     length_ = length;

@@ -1,13 +1,15 @@
 #include "tools/ChipErase.h"
 
+#include "common/KeyedTable.h"
 #include "device/DeviceConnection.h"
+#include "device/DeviceMessages.h"
 #include "tools/EraseCheck.h"
-#include "tools/HexField.h"
 #include "tools/IdentifyFlash.h"
 #include "tools/SerialFlashPort.h"
 #include "tools/ToolMessages.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace tindrel {
@@ -40,35 +42,34 @@ struct FixedErase {
     std::uint8_t command;
 };
 
-constexpr FixedErase kFixedErases[] = {
+// One row per button, in FixedEraseButton order.
+constexpr std::array<FixedErase, 3> kFixedErases{{
     {FixedEraseButton::Mxic, "MXIC", 0x60},
     {FixedEraseButton::St, "ST", 0xC7},
     {FixedEraseButton::Sst, "SST", 0x60},
-};
+}};
+static_assert(RowsInKeyOrder(kFixedErases, &FixedErase::button));
 
 const FixedErase& fixedErase(FixedEraseButton button) {
-    return *std::ranges::find(kFixedErases, button, &FixedErase::button);
+    return kFixedErases.at(static_cast<std::size_t>(button));
 }
 
-// Gives the button its idle caption back on every way out.
-class IdleCaption {
+// Shows the erase done on every way out.
+class DoneOnExit {
 public:
-    IdleCaption(EraseDisplay& display, std::string idle)
-        : display_(display), idle_(std::move(idle)) {}
-    ~IdleCaption() { display_.showCaption(idle_); }
-    IdleCaption(const IdleCaption&) = delete;
-    IdleCaption& operator=(const IdleCaption&) = delete;
+    explicit DoneOnExit(EraseDisplay& display) : display_(display) {}
+    ~DoneOnExit() { display_.showPhase(ErasePhase::Done); }
+    DoneOnExit(const DoneOnExit&) = delete;
+    DoneOnExit& operator=(const DoneOnExit&) = delete;
 
 private:
     EraseDisplay& display_;
-    std::string idle_;
 };
 
 void releaseProtection(DeviceConnection& connection, const ChipEraseOptions& options,
                        EraseDisplay& display) {
-    const auto protection =
-        ReleaseProtection(connection.lib(), connection.backend(), options.protection);
-    display.showProtectionText(HexByteText(protection));
+    display.showProtection(
+        ReleaseProtection(connection.lib(), connection.backend(), options.protection));
 }
 
 void sendEraseFrames(TindrelLib& lib, const FrameList& frames) {
@@ -84,20 +85,20 @@ void sendEraseFrames(TindrelLib& lib, const FrameList& frames) {
 void resetAfterErase(TindrelLib& lib, MessageSink& sink) {
     const int result = lib.ResetDevice();
     if (result == 0)
-        sink.message(tool_text::ResetFailed);
+        sink.message(MessageOf(ToolMessage::ResetFailed));
     else if (result == 1)
-        sink.message(tool_text::Replug);
+        sink.message(MessageOf(ToolMessage::Replug));
 }
 
 // The blank check and the report after the erase frames went out.
 bool verifyErase(TindrelLib& lib, MessageSink& sink, const std::string& name,
                  const ChipEraseOptions& options, EraseDisplay& display) {
-    display.showCaption(tool_text::Verifying);
+    display.showPhase(ErasePhase::Verifying);
     if (!EraseCheck(lib, sink)) {
-        sink.message(name + " Erase FAIL!");
+        sink.message(MessageOf(ToolMessage::EraseFail, {name}));
         return false;
     }
-    sink.message(name + " Erase OK!");
+    sink.message(MessageOf(ToolMessage::EraseOk, {name}));
     if (options.autoReset)
         resetAfterErase(lib, sink);
     return true;
@@ -111,9 +112,9 @@ bool eraseControlNeeded(const RomVersion& version) {
 
 EraseSfResult EraseSerialFlash(TindrelLib& lib, MessageSink& sink, const ChipEraseOptions& options,
                                EraseDisplay& display) {
-    // Declared before the caption guard so the idle caption returns before the connection closes.
+    // Declared before the phase guard so the erase shows done before the connection closes.
     DeviceConnection connection(lib, sink, InitFailureText::Lower);
-    IdleCaption idle(display, tool_text::EraseSfIdle);
+    DoneOnExit done(display);
     if (connection.open() != OpenStatus::Open)
         return {};
     if (eraseControlNeeded(connection.romVersion()))
@@ -126,15 +127,11 @@ EraseSfResult EraseSerialFlash(TindrelLib& lib, MessageSink& sink, const ChipEra
     return result;
 }
 
-std::string FixedEraseCaption(FixedEraseButton button) {
-    return fixedErase(button).name;
-}
-
 bool EraseWithFixedCommand(TindrelLib& lib, MessageSink& sink, FixedEraseButton button,
                            const ChipEraseOptions& options, EraseDisplay& display) {
     const FixedErase& erase = fixedErase(button);
-    IdleCaption idle(display, erase.name);
-    display.showCaption(tool_text::Erasing);
+    DoneOnExit done(display);
+    display.showPhase(ErasePhase::Erasing);
     DeviceConnection connection(lib, sink, InitFailureText::Lower);
     if (connection.open() != OpenStatus::Open)
         return false;

@@ -10,12 +10,20 @@
 
 namespace tindrel {
 
-// What a chip erase shows while it works: the caption of the pressed button and the "WP:0x" edit.
+// Where a chip erase stands; the window shows it on the pressed button.
+enum class ErasePhase {
+    Erasing,
+    Verifying,
+    // Over, whatever the outcome.
+    Done,
+};
+
+// What a chip erase shows while it works: its phase and the protection byte it used.
 class EraseDisplay {
 public:
     virtual ~EraseDisplay() = default;
-    virtual void showCaption(const std::string& caption) = 0;
-    virtual void showProtectionText(const std::string& text) = 0;
+    virtual void showPhase(ErasePhase phase) = 0;
+    virtual void showProtection(std::uint8_t protection) = 0;
 };
 
 // The window state a chip erase reads.
@@ -37,9 +45,6 @@ EraseSfResult EraseSerialFlash(TindrelLib& lib, MessageSink& sink, const ChipEra
 
 // The erase buttons that send one fixed erase command without identifying the flash.
 enum class FixedEraseButton { Mxic, St, Sst };
-
-// The idle caption of a fixed erase button ("MXIC", "ST", "SST").
-std::string FixedEraseCaption(FixedEraseButton button);
 
 bool EraseWithFixedCommand(TindrelLib& lib, MessageSink& sink, FixedEraseButton button,
                            const ChipEraseOptions& options, EraseDisplay& display);

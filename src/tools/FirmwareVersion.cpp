@@ -1,5 +1,6 @@
 #include "tools/FirmwareVersion.h"
 
+#include "common/Windows1252.h"
 #include "device/DeviceConnection.h"
 #include "tools/ToolMessages.h"
 #include "tools/VersionMatch.h"
@@ -51,21 +52,21 @@ std::array<std::uint8_t, kFieldLength> readField(TindrelLib& lib, std::uint16_t 
     return field;
 }
 
-// The field's bytes as characters, up to its first zero byte.
+// The field's bytes as text, up to its first zero byte.
 std::string fieldText(std::span<const std::uint8_t> field) {
     const auto end = std::ranges::find(field, 0);
-    return std::string(field.begin(), end);
+    return Windows1252ToUtf8(std::string(field.begin(), end));
 }
 
 bool storageHoldsVersion(DeviceConnection& connection, MessageSink& sink) {
     if (!connection.probeMemory())
         return false;
     if (connection.memoryKind() == MemoryKind::Eeprom) {
-        sink.message(tool_text::EepromMode);
+        sink.message(MessageOf(ToolMessage::EepromMode));
         return false;
     }
     if (connection.memoryKind() != MemoryKind::SerialFlash) {
-        sink.message(tool_text::NoMemory);
+        sink.message(MessageOf(ToolMessage::NoMemory));
         return false;
     }
     return true;
@@ -80,7 +81,7 @@ FirmwareVersionAddresses FirmwareVersionAddressesFor(const RomVersion& version) 
     return kOtherBlock;
 }
 
-std::optional<std::string> ReadFirmwareVersion(TindrelLib& lib, MessageSink& sink) {
+std::optional<Message> ReadFirmwareVersion(TindrelLib& lib, MessageSink& sink) {
     DeviceConnection connection(lib, sink, InitFailureText::Capitalised);
     if (connection.open() != OpenStatus::Open)
         return std::nullopt;
@@ -91,8 +92,9 @@ std::optional<std::string> ReadFirmwareVersion(TindrelLib& lib, MessageSink& sin
     const auto field2 = readField(lib, addresses.field2, kFieldLength);
     const auto shortField = readField(lib, addresses.shortField, addresses.shortLength);
     connection.close();
-    return fieldText(std::span(shortField).first(addresses.shortLength)) + "\n" +
-           fieldText(field1) + "\n" + fieldText(field2);
+    return MessageOf(ToolMessage::FirmwareVersion,
+                     {fieldText(std::span(shortField).first(addresses.shortLength)),
+                      fieldText(field1), fieldText(field2)});
 }
 
 } // namespace tindrel

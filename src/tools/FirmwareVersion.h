@@ -23,9 +23,9 @@ struct FirmwareVersionAddresses {
 
 FirmwareVersionAddresses FirmwareVersionAddressesFor(const RomVersion& version);
 
-// Get F/W Version: opens the device, reads the three fields and closes. Gives the text the window
-// shows in a box captioned "Get F/W Version" (short field, field 1 and field 2 on three lines),
-// or nothing after a failure that has been reported.
-std::optional<std::string> ReadFirmwareVersion(TindrelLib& lib, MessageSink& sink);
+// Get F/W Version: opens the device, reads the three fields and closes. Gives the message the
+// window shows in a box captioned "Get F/W Version" (short field, field 1 and field 2 on three
+// lines), or nothing after a failure that has been reported.
+std::optional<Message> ReadFirmwareVersion(TindrelLib& lib, MessageSink& sink);
 
 } // namespace tindrel

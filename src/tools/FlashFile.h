@@ -9,17 +9,12 @@
 
 namespace tindrel {
 
-// Shows the file dialog of Flash Dump (a save dialog) or Flash Verify (an open dialog) with the
-// name and filter below and the options hide-read-only and file-must-exist; empty on cancel.
+// Asks the user for the file of Flash Dump or Flash Verify; empty on cancel.
 using FlashFileChooser = std::function<std::optional<std::filesystem::path>()>;
 
-inline constexpr const char* kFlashFileInitialName = "*.bin";
-inline constexpr const char* kFlashFileFilter =
-    "Binary File (*.bin) | *.txt|All Files (*.*) | *.*|";
-
 // Flash Dump: opens the library, asks for the file, reads the first 64 KiB of the flash and only
-// then replaces the file's content with them, so a failed read costs no data. True after
-// "Flash Dump OK!".
+// then replaces the file's content with them, so a failed read or write costs no data. True
+// after "Flash Dump OK!".
 bool DumpFlashToFile(TindrelLib& lib, MessageSink& sink, const FlashFileChooser& chooseFile);
 
 // Flash Verify: as Flash Dump, but the bytes go over the beginning of an existing file and

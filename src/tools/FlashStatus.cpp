@@ -3,7 +3,6 @@
 #include "device/DeviceConnection.h"
 #include "tools/IdentifyFlash.h"
 #include "tools/SerialFlashPort.h"
-#include "tools/ToolMessages.h"
 
 namespace tindrel {
 
@@ -30,10 +29,9 @@ std::optional<std::uint8_t> ReadBlockProtectStatus(TindrelLib& lib, MessageSink&
     return status;
 }
 
-std::string BlockProtectCaption(std::uint8_t status) {
+bool BlockProtectEnabled(std::uint8_t status) {
     constexpr std::uint8_t kBlockProtectBits = 0x0C;
-    return (status & kBlockProtectBits) == kBlockProtectBits ? tool_text::BlockProtectEnabled
-                                                             : tool_text::BlockProtectDisabled;
+    return (status & kBlockProtectBits) == kBlockProtectBits;
 }
 
 } // namespace tindrel

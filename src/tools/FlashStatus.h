@@ -18,7 +18,7 @@ std::optional<FlashIdentity> IdentifyConnectedFlash(TindrelLib& lib, MessageSink
 // BP0/BP1 Status: reads the flash status register. Empty when the device could not be opened.
 std::optional<std::uint8_t> ReadBlockProtectStatus(TindrelLib& lib, MessageSink& sink);
 
-// "BP0/BP1 Enable" when both block-protect bits (2 and 3) are set, else "BP0/BP1 Disable".
-std::string BlockProtectCaption(std::uint8_t status);
+// Both block-protect bits (2 and 3) of the status are set.
+bool BlockProtectEnabled(std::uint8_t status);
 
 } // namespace tindrel

@@ -1,8 +1,9 @@
 #include "tools/Protection.h"
 
+#include "common/KeyedTable.h"
 #include "tools/HexField.h"
 
-#include <algorithm>
+#include <array>
 #include <span>
 
 namespace tindrel {
@@ -13,16 +14,21 @@ struct BackendAddress {
     std::uint16_t address;
 };
 
-constexpr BackendAddress kProtectionByteAddresses[] = {
-    {BackendClass::CompactAe, 0x000F}, {BackendClass::CompactVideo, 0x000F},
-    {BackendClass::Fixed694, 0xC034},  {BackendClass::Fixed583, 0xC034},
-    {BackendClass::Fixed471, 0x5834},  {BackendClass::Fixed2048, 0x8034},
-};
+// One row per backend, in BackendClass order.
+constexpr std::array<BackendAddress, 6> kProtectionByteAddresses{{
+    {BackendClass::CompactAe, 0x000F},
+    {BackendClass::CompactVideo, 0x000F},
+    {BackendClass::Fixed694, 0xC034},
+    {BackendClass::Fixed583, 0xC034},
+    {BackendClass::Fixed471, 0x5834},
+    {BackendClass::Fixed2048, 0x8034},
+}};
+static_assert(RowsInKeyOrder(kProtectionByteAddresses, &BackendAddress::backend));
 
 } // namespace
 
 std::uint16_t ProtectionByteAddress(BackendClass backend) {
-    return std::ranges::find(kProtectionByteAddresses, backend, &BackendAddress::backend)->address;
+    return kProtectionByteAddresses.at(static_cast<std::size_t>(backend)).address;
 }
 
 std::uint8_t ReleaseProtection(TindrelLib& lib, BackendClass backend,

@@ -1,8 +1,8 @@
 #include "tools/RomDump.h"
 
+#include "common/FileAccess.h"
 #include "device/DeviceConnection.h"
 #include "tools/HexField.h"
-#include "tools/OutputFile.h"
 #include "tools/ToolMessages.h"
 
 #include <vector>
@@ -21,7 +21,7 @@ bool DumpRom(TindrelLib& lib, MessageSink& sink, const RomDumpRequest& request) 
     const auto first = ReadHexField(request.firstText);
     const auto last = ReadHexField(request.lastText);
     if (!first || !last || *last <= *first) {
-        sink.message(tool_text::RomDumpRangeInvalid);
+        sink.message(MessageOf(ToolMessage::RomDumpRangeInvalid));
         return false;
     }
     DeviceConnection connection(lib, sink, InitFailureText::Capitalised);
@@ -30,21 +30,22 @@ bool DumpRom(TindrelLib& lib, MessageSink& sink, const RomDumpRequest& request) 
     // A range past the ROM address space cannot be read; it fails as a refused read would,
     // without a buffer the size of the range.
     if (*last >= kRomAddressSpace) {
-        sink.message(tool_text::RomCommunicationError);
+        sink.message(MessageOf(ToolMessage::RomCommunicationError));
         return false;
     }
     std::vector<std::uint8_t> rom(*last - *first + 1);
     if (!lib.ReqToDriver(request::ReadRom, *first, rom)) {
-        sink.message(tool_text::RomCommunicationError);
+        sink.message(MessageOf(ToolMessage::RomCommunicationError));
         return false;
     }
     connection.close();
-    OutputFile file;
-    if (!file.open(RomDumpFileName(request.targetPath, request.aioTarget), FileWriteMode::Replace,
-                   sink) ||
-        !file.writeAndClose(rom, sink))
+    const auto written =
+        WriteWholeFileAtomically(RomDumpFileName(request.targetPath, request.aioTarget), rom);
+    if (!written) {
+        sink.message(written.message());
         return false;
-    sink.message(tool_text::RomDumpOk);
+    }
+    sink.message(MessageOf(ToolMessage::RomDumpOk));
     return true;
 }
 

@@ -1,31 +1,59 @@
 #pragma once
 
-namespace tindrel::tool_text {
+#include "common/Message.h"
 
-// Messages and captions of the flash and ROM service functions, exactly as the user sees them.
-inline constexpr const char* RequestFailed = "Request to Driver Failed!";
-inline constexpr const char* SfEraseOk = "SF Erase OK!";
-inline constexpr const char* SfEraseFail = "SF Erase FAIL!";
-inline constexpr const char* ResetFailed = "Reset Device Failed";
-inline constexpr const char* Replug = "Please un-plug and plug the USB cable!!! Thank you";
-inline constexpr const char* FlashDumpOk = "Flash Dump OK!";
-inline constexpr const char* FlashDumpFailed = "Flash Dump Failed!";
-inline constexpr const char* RomDumpRangeInvalid = "ROM Dump range invalid!";
-inline constexpr const char* RomCommunicationError = "ROM communication error!";
-inline constexpr const char* RomDumpOk = "Rom Dump OK!";
-inline constexpr const char* PathError = "Path Error!";
-inline constexpr const char* EepromMode = "EEPROM mode!";
-inline constexpr const char* NoMemory = "no memory!";
-inline constexpr const char* BlockProtectEnabled = "BP0/BP1 Enable";
-inline constexpr const char* BlockProtectDisabled = "BP0/BP1 Disable";
+namespace tindrel {
 
-// Captions of the message boxes whose caption is not the application's own.
-inline constexpr const char* SfTypeCaption = "SF Type";
-inline constexpr const char* FirmwareVersionCaption = "Get F/W Version";
+// Messages of the flash and ROM service functions.
+enum class ToolMessage {
+    // %s: the erase button's name ("SF", "MXIC", "ST", "SST").
+    EraseOk,
+    EraseFail,
+    // %x: the offset of the first byte that is not erased, then its value.
+    EraseDataError,
+    // %d: the sector number.
+    SectorEraseOk,
+    SectorEraseFailed,
+    ResetFailed,
+    Replug,
+    FlashDumpOk,
+    FlashDumpFailed,
+    RomDumpRangeInvalid,
+    RomCommunicationError,
+    RomDumpOk,
+    PathError,
+    EepromMode,
+    NoMemory,
+    // %s: the flash model's name.
+    SfType,
+    // %s: the short field, field 1 and field 2 of the firmware version.
+    FirmwareVersion,
+    Count
+};
 
-// Captions of the chip erase buttons while they work.
-inline constexpr const char* Erasing = "Erase..";
-inline constexpr const char* Verifying = "Verify..";
-inline constexpr const char* EraseSfIdle = "Erase SF";
+inline constexpr MessageTable<ToolMessage, 17> kToolMessages{{
+    {ToolMessage::EraseOk, "%s Erase OK!", "", Icon::Information},
+    {ToolMessage::EraseFail, "%s Erase FAIL!", "", Icon::Warning},
+    {ToolMessage::EraseDataError, "Error! Erase Data[%x]==%x", "", Icon::Warning},
+    {ToolMessage::SectorEraseOk, "Sector %d Erase OK!", "", Icon::Information},
+    {ToolMessage::SectorEraseFailed, "Sector %d Erase Failed!", "", Icon::Warning},
+    {ToolMessage::ResetFailed, "Reset Device Failed", "", Icon::Warning},
+    {ToolMessage::Replug, "Please un-plug and plug the USB cable!!! Thank you", "", Icon::Warning},
+    {ToolMessage::FlashDumpOk, "Flash Dump OK!", "", Icon::Information},
+    {ToolMessage::FlashDumpFailed, "Flash Dump Failed!", "", Icon::Warning},
+    {ToolMessage::RomDumpRangeInvalid, "ROM Dump range invalid!", "", Icon::Warning},
+    {ToolMessage::RomCommunicationError, "ROM communication error!", "", Icon::Warning},
+    {ToolMessage::RomDumpOk, "Rom Dump OK!", "", Icon::Information},
+    {ToolMessage::PathError, "Path Error!", "", Icon::Warning},
+    {ToolMessage::EepromMode, "EEPROM mode!", "", Icon::Warning},
+    {ToolMessage::NoMemory, "no memory!", "", Icon::Warning},
+    {ToolMessage::SfType, "%s", "SF Type", Icon::Information},
+    {ToolMessage::FirmwareVersion, "%s\n%s\n%s", "Get F/W Version", Icon::Information},
+}};
+static_assert(HasEveryRowInOrder(kToolMessages));
 
-} // namespace tindrel::tool_text
+constexpr const auto& MessageRows(ToolMessage) {
+    return kToolMessages;
+}
+
+} // namespace tindrel

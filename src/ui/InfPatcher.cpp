@@ -1,6 +1,7 @@
 #include "ui/InfPatcher.h"
 
 #include "ui/ProfileString.h"
+#include "ui/WindowMessages.h"
 
 #include <algorithm>
 #include <array>
@@ -61,25 +62,25 @@ std::optional<std::filesystem::path> FindDriverInf(const std::filesystem::path& 
     return file;
 }
 
-std::string ModifyInfSetting(const std::filesystem::path& workingDir, const std::string& vid,
-                             const std::string& pid) {
+Result<void> ModifyInfSetting(const std::filesystem::path& workingDir, const std::string& vid,
+                              const std::string& pid) {
     if (vid.size() != 4 && pid.size() != 4)
-        return inf_text::BadVidAndPid;
+        return Fail(MessageOf(WindowMessage::BadVidAndPid));
     if (vid.size() != 4)
-        return inf_text::BadVid;
+        return Fail(MessageOf(WindowMessage::BadVid));
     if (pid.size() != 4)
-        return inf_text::BadPid;
+        return Fail(MessageOf(WindowMessage::BadPid));
     const auto inf = FindDriverInf(workingDir);
     if (!inf)
-        return inf_text::NotFound;
+        return Fail(MessageOf(WindowMessage::InfNotFound));
     for (const auto& entry : kEntries) {
         const std::string value = entry.valuePrefix.empty() ? std::string(kStringsValue)
                                                             : std::string(entry.valuePrefix) + vid +
                                                                   "&PID_" + pid + "&MI_00";
         if (!WriteProfileStringToFile(*inf, entry.section, entry.key, value))
-            return inf_text::WriteFailed;
+            return Fail(MessageOf(WindowMessage::InfWriteFailed));
     }
-    return inf_text::Done;
+    return Done();
 }
 
 } // namespace tindrel

@@ -29,31 +29,33 @@ ControlTemplate bar(ControlId id, Rect rect, StyleFlags flags = s::None) {
     return control(id, K::Bar, "", rect, flags);
 }
 
+// Each source row: a radio wide enough for "EEPROM", the "File:" radio, then the path edit; the
+// buttons leave their captions room inside the frame.
 DialogTemplate buildMainWindow() {
     DialogTemplate t{m::Dialog, "ZELTO ", {0, 0, 444, 352}, {}};
     t.controls = {
         // Sources.
         frame("Source", {6, 4, 216, 162}),
         frame("ROM", {12, 14, 204, 42}),
-        control(m::RomFlash, K::Radio, "Flash", {18, 26, 40, 10}, s::None, kRomGroup),
-        control(m::RomFile, K::Radio, "File:", {60, 26, 30, 10}, s::None, kRomGroup),
-        control(m::RomPath, K::Edit, "", {92, 25, 118, 12}),
+        control(m::RomFlash, K::Radio, "Flash", {18, 26, 46, 10}, s::None, kRomGroup),
+        control(m::RomFile, K::Radio, "File:", {66, 26, 28, 10}, s::None, kRomGroup),
+        control(m::RomPath, K::Edit, "", {96, 25, 114, 12}),
         control(m::DescriptorFile, K::CheckBox, "Descriptor", {18, 40, 60, 10}),
-        control(m::DescriptorPath, K::Edit, "", {92, 39, 118, 12}),
+        control(m::DescriptorPath, K::Edit, "", {96, 39, 114, 12}),
         frame("Parameters", {12, 58, 204, 30}),
-        control(m::ParamFlash, K::Radio, "Flash", {18, 71, 40, 10}, s::None, kParamGroup),
-        control(m::ParamFile, K::Radio, "File:", {60, 71, 30, 10}, s::None, kParamGroup),
-        control(m::ParamPath, K::Edit, "", {92, 70, 80, 12}),
+        control(m::ParamFlash, K::Radio, "Flash", {18, 71, 46, 10}, s::None, kParamGroup),
+        control(m::ParamFile, K::Radio, "File:", {66, 71, 28, 10}, s::None, kParamGroup),
+        control(m::ParamPath, K::Edit, "", {96, 70, 76, 12}),
         control(m::ParamEdit, K::PushButton, "Edit", {176, 69, 34, 14}),
         frame("Sensor Init Table", {12, 90, 204, 30}),
-        control(m::SensorFlash, K::Radio, "Flash", {18, 103, 40, 10}, s::None, kSensorGroup),
-        control(m::SensorFile, K::Radio, "File:", {60, 103, 30, 10}, s::None, kSensorGroup),
-        control(m::SensorPath, K::Edit, "", {92, 102, 118, 12}),
+        control(m::SensorFlash, K::Radio, "Flash", {18, 103, 46, 10}, s::None, kSensorGroup),
+        control(m::SensorFile, K::Radio, "File:", {66, 103, 28, 10}, s::None, kSensorGroup),
+        control(m::SensorPath, K::Edit, "", {96, 102, 114, 12}),
         frame("All In One", {12, 122, 204, 38}, m::AioGroup),
-        control(m::AioFlash, K::Radio, "Flash", {18, 136, 40, 10}, s::None, kModeGroup),
-        control(m::AioFile, K::Radio, "File:", {60, 136, 30, 10}, s::None, kModeGroup),
-        control(m::AioPath, K::Edit, "", {92, 135, 62, 12}),
-        control(m::AioEditParameter, K::PushButton, "Edit Parameter", {158, 134, 52, 14}),
+        control(m::AioFlash, K::Radio, "Flash", {18, 136, 46, 10}, s::None, kModeGroup),
+        control(m::AioFile, K::Radio, "File:", {66, 136, 28, 10}, s::None, kModeGroup),
+        control(m::AioPath, K::Edit, "", {96, 135, 50, 12}),
+        control(m::AioEditParameter, K::PushButton, "Edit Parameter", {150, 134, 60, 14}),
 
         // Reservation.
         frame("Reservation", {6, 168, 216, 40}),
@@ -165,6 +167,9 @@ DialogTemplate buildMainWindow() {
                 s::Hidden | s::Disabled),
         control(m::Sector, K::Edit, "", {240, 330, 20, 12}, s::Hidden | s::Disabled),
     };
+    // An operator dismissing message boxes with Escape must not close the tool by one press too
+    // many; the close box and the system menu still close it.
+    t.escape = EscapeKey::Ignored;
     return t;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "common/Version.h"
-
 #include "dialog/DialogTemplate.h"
 
 #include <array>

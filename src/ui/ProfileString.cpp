@@ -1,9 +1,9 @@
 #include "ui/ProfileString.h"
 
+#include "common/FileAccess.h"
+
 #include <algorithm>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <vector>
 
 namespace tindrel {
@@ -128,28 +128,10 @@ std::string WriteProfileString(std::string_view text, std::string_view section,
 
 bool WriteProfileStringToFile(const std::filesystem::path& file, std::string_view section,
                               std::string_view key, std::string_view value) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    const auto content = ReadWholeFile(file);
+    if (!content)
         return false;
-    std::ostringstream content;
-    content << in.rdbuf();
-    in.close();
-    const std::string updated = WriteProfileString(content.str(), section, key, value);
-
-    auto temp = file;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out || !out.write(updated.data(), static_cast<std::streamsize>(updated.size())))
-            return false;
-    }
-    std::error_code error;
-    std::filesystem::rename(temp, file, error);
-    if (error) {
-        std::filesystem::remove(temp, error);
-        return false;
-    }
-    return true;
+    return WriteWholeFileAtomically(file, WriteProfileString(*content, section, key, value)).ok();
 }
 
 } // namespace tindrel

@@ -2,6 +2,7 @@
 // loads the file; the window shows what came of it.
 #include "sources/DescriptorFile.h"
 #include "sources/SensorTableFile.h"
+#include "ui/FileFilters.h"
 #include "ui/MainWindowIds.h"
 #include "ui/TindrelDlg.h"
 

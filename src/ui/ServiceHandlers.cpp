@@ -4,9 +4,11 @@
 #include "tools/FirmwareVersion.h"
 #include "tools/FlashFile.h"
 #include "tools/FlashStatus.h"
+#include "tools/HexField.h"
 #include "tools/RomDump.h"
 #include "tools/SectorErase.h"
 #include "tools/ToolMessages.h"
+#include "ui/FileFilters.h"
 #include "ui/MainWindowIds.h"
 #include "ui/TindrelDlg.h"
 
@@ -15,18 +17,33 @@ namespace {
 
 namespace m = main_id;
 
-// Shows a chip erase's progress on the pressed button and the "WP:0x" edit.
+// Shows a chip erase's progress on the pressed button, whose own caption comes back when the
+// erase is done, and the protection byte in the "WP:0x" edit.
 class ButtonEraseDisplay : public EraseDisplay {
 public:
-    ButtonEraseDisplay(Dialog& window, ControlId button) : window_(window), button_(button) {}
-    void showCaption(const std::string& caption) override { window_.setText(button_, caption); }
-    void showProtectionText(const std::string& text) override {
-        window_.setText(m::WriteProtectValue, text);
+    ButtonEraseDisplay(Dialog& window, ControlId button)
+        : window_(window), button_(button), idle_(window.text(button)) {}
+    void showPhase(ErasePhase phase) override {
+        switch (phase) {
+        case ErasePhase::Erasing:
+            window_.setText(button_, "Erase..");
+            return;
+        case ErasePhase::Verifying:
+            window_.setText(button_, "Verify..");
+            return;
+        case ErasePhase::Done:
+            break;
+        }
+        window_.setText(button_, idle_);
+    }
+    void showProtection(std::uint8_t protection) override {
+        window_.setText(m::WriteProtectValue, HexByteText(protection));
     }
 
 private:
     Dialog& window_;
     ControlId button_;
+    std::string idle_;
 };
 
 struct FixedEraseControl {
@@ -73,13 +90,13 @@ void CTindrelDlg::bindServiceHandlers() {
     onCommand(m::SectorErase, [this] { EraseSector(lib_, sink_, text(m::Sector)); });
     onCommand(m::BpStatus, [this] {
         if (const auto status = ReadBlockProtectStatus(lib_, sink_))
-            setText(m::BpStatus, BlockProtectCaption(*status));
+            setText(m::BpStatus,
+                    BlockProtectEnabled(*status) ? "BP0/BP1 Enable" : "BP0/BP1 Disable");
     });
     onModelCommand(m::SfType, [this](ModelState& state) {
         if (const auto identity = IdentifyConnectedFlash(lib_, sink_)) {
             state.choices.flashIdentity = identity;
-            messageBox(std::string(FlashModelText(identity->model)), Buttons::Ok, Icon::Information,
-                       tool_text::SfTypeCaption);
+            messageBox(MessageOf(ToolMessage::SfType, {FlashModelText(identity->model)}));
         }
     });
     onCommand(m::FlashDump,
@@ -88,7 +105,7 @@ void CTindrelDlg::bindServiceHandlers() {
               [this] { WriteFlashOverFile(lib_, sink_, flashFileChooser(FileDialogMode::Open)); });
     onCommand(m::FirmwareVersion, [this] {
         if (const auto version = ReadFirmwareVersion(lib_, sink_))
-            messageBox(*version, Buttons::Ok, Icon::Information, tool_text::FirmwareVersionCaption);
+            messageBox(*version);
     });
     onModelCommand(m::RomDump, [this](ModelState& state) {
         DumpRom(lib_, sink_,

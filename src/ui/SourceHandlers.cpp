@@ -4,7 +4,9 @@
 #include "params/ParameterFile.h"
 #include "sources/AllInOneFile.h"
 #include "sources/RomCodeFile.h"
+#include "ui/FileFilters.h"
 #include "ui/MainWindowIds.h"
+#include "ui/SourcePickView.h"
 #include "ui/TindrelDlg.h"
 
 #include <string_view>
@@ -41,48 +43,34 @@ FilePicker CTindrelDlg::openFilePicker(const char* filter, const char* defaultPa
     };
 }
 
-void CTindrelDlg::applySourcePick(const SourcePick& pick, const SourceGroup& group) {
-    if (pick.radio != SourceRadio::Unchanged) {
-        const bool file = pick.radio == SourceRadio::File;
-        check(group.fileRadio, file);
-        check(group.flashRadio, !file);
-    }
-    if (pick.editText)
-        setText(group.path, *pick.editText);
-    if (pick.focusFlash)
-        setFocus(group.flashRadio);
-    if (!pick.errorMessage.empty())
-        messageBox(pick.errorMessage, Buttons::Ok, Icon::Error);
-}
-
 void CTindrelDlg::showCurrentMode(const ModelState& state) {
     showMode(state.choices.separateSourcesMode);
 }
 
 void CTindrelDlg::bindSourceHandlers() {
     onModelCommand(m::RomFile, [this](ModelState& state) {
-        applySourcePick(
+        ShowSourcePick(
+            *this, kRomGroup, kRomCodePickViews,
             PickRomCodeFile(lib_, sink_,
                             openFilePicker(kRomCodeFileFilter, kRomCodeFileDefaultExtension),
-                            *state.image),
-            kRomGroup);
+                            *state.image));
     });
     onModelCommand(m::ParamFile, [this](ModelState& state) {
-        applySourcePick(
+        ShowSourcePick(
+            *this, kParameterGroup, kParameterPickViews,
             LoadParameterFile(lib_, sink_,
                               openFilePicker(kParameterFileFilter, kParameterFileDefaultExtension),
-                              *state.image, state.parameters),
-            kParameterGroup);
+                              *state.image, state.parameters));
     });
     onModelCommand(m::AioFile, [this](ModelState& state) {
         // The all-in-one radios share their group with the mode radios: show the mode again
         // before the dialog opens.
         showCurrentMode(state);
-        applySourcePick(PickAllInOneFile(lib_, sink_,
-                                         openFilePicker(kAllInOneFilter, kAllInOneDefaultExtension,
-                                                        [this, &state] { showCurrentMode(state); }),
-                                         *state.image, state.parameters),
-                        kAllInOneGroup);
+        ShowSourcePick(*this, kAllInOneGroup, kAllInOnePickViews,
+                       PickAllInOneFile(lib_, sink_,
+                                        openFilePicker(kAllInOneFilter, kAllInOneDefaultExtension,
+                                                       [this, &state] { showCurrentMode(state); }),
+                                        *state.image, state.parameters));
     });
     onModelCommand(m::RomFlash, [this](ModelState& state) {
         setText(m::RomPath, "");

@@ -1,9 +1,12 @@
 #include "ui/TindrelDlg.h"
 
+#include "common/Windows1252.h"
+#include "device/DeviceMessages.h"
 #include "timing/TimingBackend.h"
 #include "ui/InfPatcher.h"
 #include "ui/MainWindowIds.h"
 #include "ui/MainWindowLayout.h"
+#include "ui/WindowMessages.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,7 +19,6 @@ namespace m = main_id;
 
 constexpr const char* kEepromCaption = "EEPROM";
 constexpr const char* kBurnIntoEeprom = "Burn all sources into the EEPROM";
-constexpr const char* kAioTargetExists = "Target File for ALL Exist!!";
 constexpr const char* kBrowseFilter = "Source File (*.SRC) |*.SRC|All File (*.*)|*.*|";
 
 // Flash Type list entries and the flash type value each gives.
@@ -83,8 +85,10 @@ void CTindrelDlg::bindHandlers() {
             onFlashTypeChanged(*state);
     });
     onModelCommand(m::Browse, [this](ModelState& state) { onBrowse(state); });
-    onCommand(m::ModifyInf,
-              [this] { sink_.message(ModifyInfSetting(workingDir_, text(m::Vid), text(m::Pid))); });
+    onCommand(m::ModifyInf, [this] {
+        const auto modified = ModifyInfSetting(workingDir_, text(m::Vid), text(m::Pid));
+        sink_.message(modified ? MessageOf(WindowMessage::InfModified) : modified.message());
+    });
     bindSourceHandlers();
     bindSensorSourceHandlers();
     bindServiceHandlers();
@@ -136,7 +140,8 @@ bool CTindrelDlg::startUpConnection(DeviceConnection& connection, ModelState& st
     }
     if (status != OpenStatus::Open)
         return false;
-    setTitle(WindowTitle(connection.romVersion()));
+    // The ROM version in the title is device bytes.
+    setTitle(Windows1252ToUtf8(WindowTitle(connection.romVersion())));
     state.choices.separateSourcesMode = false;
     showControl(m::SfType, false);
     return true;
@@ -289,7 +294,7 @@ void CTindrelDlg::onBrowse(ModelState& state) {
     setText(m::TargetPath, folder.string());
     if (endsWithAio(folder.filename().string())) {
         state.choices.aioTargetFlag = true;
-        sink_.message(kAioTargetExists);
+        sink_.message(MessageOf(WindowMessage::AioTargetExists));
     }
 }
 
@@ -313,7 +318,7 @@ void CTindrelDlg::showMode(bool separate) {
 void CTindrelDlg::showNoMemory() {
     disableAndClearSeparateSources();
     disableAndClearAllInOne();
-    sink_.message(connection_text::NoMemory);
+    sink_.message(MessageOf(DeviceMessage::NoMemory));
 }
 
 void CTindrelDlg::disableAndClearSeparateSources() {

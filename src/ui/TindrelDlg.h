@@ -19,13 +19,6 @@
 
 namespace tindrel {
 
-// A source group's radio pair and path edit.
-struct SourceGroup {
-    ControlId fileRadio;
-    ControlId flashRadio;
-    ControlId path;
-};
-
 // The main window: sources, reservation, target, steps and the service functions. Its handlers
 // keep the control states of every backend and storage kind; the operations behind the buttons
 // live in the engine. The handlers that change the model do nothing while a run holds it.
@@ -64,7 +57,6 @@ private:
     void showDescriptorPick(const DescriptorPick& pick);
     FilePicker openFilePicker(const char* filter, const char* defaultPattern,
                               std::function<void()> beforeDialog = {});
-    void applySourcePick(const SourcePick& pick, const SourceGroup& group);
     void showCurrentMode(const ModelState& state);
     void showMode(bool separate);
     void showNoMemory();

@@ -9,13 +9,11 @@
 namespace tindrel {
 namespace {
 
-TEST(DescriptorMessages, EveryIdHasOneTextInOrder) {
-    for (std::size_t i = 0; i < kDescriptorMessageTexts.size(); ++i) {
-        EXPECT_EQ(static_cast<std::size_t>(kDescriptorMessageTexts[i].id), i);
-        EXPECT_EQ(kDescriptorMessageTexts[i].text.empty(), i == 0) << i;
-    }
-    EXPECT_EQ(kDescriptorMessageTexts.back().id, DescriptorMessage::DescriptorTooLong);
-    EXPECT_EQ(DescriptorMessageTextOf(DescriptorMessage::NotEnoughSpace),
+// Row order is checked at compile time; only the stop reasons have texts.
+TEST(DescriptorMessages, OnlyTheStopReasonsHaveTexts) {
+    for (const auto& row : kDescriptorMessages)
+        EXPECT_EQ(row.text.empty(), row.id == DescriptorMessage::None);
+    EXPECT_EQ(MessageOf(DescriptorMessage::NotEnoughSpace).text,
               "Error: there is not enough SF space for descriptor!");
 }
 

@@ -207,6 +207,27 @@ TEST_F(DialogTest, UnhandledOkAndCancelEndTheDialog) {
     EXPECT_EQ(dialog.result(), kIdOk);
 }
 
+// Escape sends Cancel like the close box unless the template ignores the key; the close box always
+// closes.
+TEST_F(DialogTest, EscapeFollowsTheTemplateAndTheCloseBoxAlwaysCloses) {
+    dialog.show(true);
+    dialog.userEscape();
+    EXPECT_TRUE(dialog.ended());
+    EXPECT_EQ(dialog.result(), kIdCancel);
+
+    DialogTemplate layout = test::PageLayout(300, "Stays");
+    layout.escape = EscapeKey::Ignored;
+    Dialog staying(host, layout);
+    staying.show(true);
+    staying.userEscape();
+    staying.userEscape();
+    EXPECT_FALSE(staying.ended());
+    EXPECT_TRUE(staying.visible());
+    staying.userClose();
+    EXPECT_TRUE(staying.ended());
+    EXPECT_EQ(staying.result(), kIdCancel);
+}
+
 TEST_F(DialogTest, CommandReachesTheHandlerWhateverTheControlState) {
     dialog.enable(Button, false);
     dialog.showControl(Button, false);

@@ -20,9 +20,9 @@ public:
     ProbeWindow(DialogHost& host, TindrelLib& lib, std::filesystem::path workingDir)
         : Dialog(host, test::EveryKindLayout()), lib_(lib), workingDir_(std::move(workingDir)),
           about_(host, test::PageLayout(301, "About")), page_(host, test::PageLayout(300, "Page")) {
-        onCommand(ids::Button, [this] { messageBox("Applied", Buttons::Ok, Icon::Information); });
+        onCommand(ids::Button, [this] { messageBox({"Applied", "", Icon::Information}); });
         onCommand(ids::Check, [this] {
-            const Answer answer = messageBox("Keep it?", Buttons::YesNo, Icon::Question, "Ask");
+            const Answer answer = messageBox({"Keep it?", "Ask", Icon::Question}, Buttons::YesNo);
             setText(ids::Label, answer == Answer::Yes ? "kept" : "dropped");
         });
         onCommand(ids::RadioC, [this] {
@@ -64,12 +64,13 @@ private:
         addTabPage(ids::Tabs, "Main");
         addTabPage(ids::Tabs, "Page", &page_);
         if (lib_.Initialize_DriverInterface() < 1) {
-            messageBox("No Device!");
+            messageBox({"No Device!"});
             return;
         }
         RomVersionBytes rom{};
         lib_.GetRomVersion(rom);
-        lib_.UnInitialize_DriverInterface();
+        if (!lib_.UnInitialize_DriverInterface())
+            messageBox({"Close Device Failed!"});
         setTitle("Camera " + std::string(rom.begin(), rom.begin() + 5));
     }
 

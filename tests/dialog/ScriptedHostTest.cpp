@@ -44,7 +44,7 @@ TEST(ScriptedHostTest, QuestionsTakeFittingAnswersInOrder) {
 TEST(ScriptedHostTest, MessagesAreRecordedOldestFirst) {
     ScriptedHost host("Tindrel");
     DialogMessageSink sink(host, nullptr);
-    sink.message("No Device!");
+    sink.message({"No Device!", "", Icon::Warning});
     host.messageBox(nullptr, {"Saved", "Setting", Icon::Information, Buttons::Ok});
     EXPECT_EQ(host.pendingMessages(), 2u);
     const auto first = host.takeMessage();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <tuple>
 #include <vector>
 
 namespace tindrel {
@@ -11,14 +12,9 @@ namespace {
 
 // Self-check over every layout: areas are unique, inside 64 KiB and do not overlap.
 TEST(StorageLayout, EveryLayoutFitsTheFlashWithoutOverlap) {
-    const std::pair<BackendClass, bool> all[] = {
-        {BackendClass::Fixed694, false},  {BackendClass::Fixed583, false},
-        {BackendClass::Fixed471, false},  {BackendClass::Fixed2048, false},
-        {BackendClass::Fixed2048, true},  {BackendClass::CompactVideo, false},
-        {BackendClass::CompactAe, false},
-    };
-    for (auto [backend, tag745] : all) {
-        const auto& layout = SerialFlashLayout(backend, tag745);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(LayoutId::Count); ++i) {
+        const auto& layout = SerialFlashLayout(static_cast<LayoutId>(i));
+        EXPECT_EQ(static_cast<std::size_t>(layout.id), i) << layout.name;
         std::vector<AreaPlacement> areas(layout.areas.begin(), layout.areas.end());
         std::sort(areas.begin(), areas.end(),
                   [](const auto& a, const auto& b) { return a.address < b.address; });
@@ -34,6 +30,45 @@ TEST(StorageLayout, EveryLayoutFitsTheFlashWithoutOverlap) {
                 << layout.name;
         }
     }
+}
+
+// The fixed layouts keep the parameter block on the flash, Fixed2048 in two halves of 0x400; the
+// compact ones place it by its data.
+TEST(StorageLayout, FixedLayoutsPlaceTheWholeParameterBlock) {
+    const std::pair<LayoutId, std::uint32_t> fixed[] = {
+        {LayoutId::Fixed694, 0xF00},        {LayoutId::Fixed583, 0xF00},
+        {LayoutId::Fixed471, 0xF00},        {LayoutId::Fixed2048, 0x400},
+        {LayoutId::Fixed2048Tag745, 0x400},
+    };
+    for (const auto& [id, lower] : fixed) {
+        const auto& layout = SerialFlashLayout(id);
+        const auto parameters = layout.find(StorageArea::Parameters);
+        ASSERT_TRUE(parameters) << layout.name;
+        EXPECT_EQ(parameters->length, lower) << layout.name;
+        const auto upper = layout.find(StorageArea::ParametersUpper);
+        EXPECT_EQ(upper.has_value(), lower == 0x400) << layout.name;
+        if (upper) {
+            EXPECT_EQ(upper->length, kFixed2048UpperParameterOffset) << layout.name;
+        }
+    }
+    for (LayoutId id : {LayoutId::CompactVideo, LayoutId::CompactAe}) {
+        EXPECT_FALSE(SerialFlashLayout(id).find(StorageArea::Parameters));
+        EXPECT_FALSE(SerialFlashLayout(id).find(StorageArea::ParametersUpper));
+    }
+}
+
+TEST(StorageLayout, BackendsAndTheTag745ChooseTheirLayout) {
+    const std::tuple<BackendClass, bool, LayoutId> cases[] = {
+        {BackendClass::Fixed694, false, LayoutId::Fixed694},
+        {BackendClass::Fixed583, true, LayoutId::Fixed583},
+        {BackendClass::Fixed471, false, LayoutId::Fixed471},
+        {BackendClass::Fixed2048, false, LayoutId::Fixed2048},
+        {BackendClass::Fixed2048, true, LayoutId::Fixed2048Tag745},
+        {BackendClass::CompactVideo, false, LayoutId::CompactVideo},
+        {BackendClass::CompactAe, true, LayoutId::CompactAe},
+    };
+    for (const auto& [backend, tag745, id] : cases)
+        EXPECT_EQ(SerialFlashLayout(backend, tag745).id, id) << BackendName(backend);
 }
 
 TEST(StorageLayout, Tag745MovesCustomDefectsAndUpperParameters) {

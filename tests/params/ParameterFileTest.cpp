@@ -28,13 +28,8 @@ protected:
         return result;
     }
     std::span<std::uint8_t> block() { return image->section(SectionId::Parameters).bytes(); }
-    void expectReverted(const SourcePick& pick, bool editEmptied = true) {
-        EXPECT_EQ(pick.radio, SourceRadio::Flash);
-        EXPECT_TRUE(pick.focusFlash);
-        if (editEmptied)
-            EXPECT_EQ(pick.editText, std::string());
-        else
-            EXPECT_FALSE(pick.editText);
+    void expectReverted(const SourcePick& pick, PickOutcome outcome) {
+        EXPECT_EQ(pick.outcome, outcome);
         EXPECT_FALSE(state.ParametersLoaded);
     }
 
@@ -62,8 +57,8 @@ TEST_F(ParameterFileTest, FileLengthIsCutToTheLayout) {
         const Bytes content = Pattern(c.fileSize);
         const auto file = folder.write("Camera.DAT", content);
         const auto pick = load(c.rom, file);
-        EXPECT_EQ(pick.radio, SourceRadio::File);
-        EXPECT_EQ(pick.editText, "Camera.DAT");
+        EXPECT_EQ(pick.outcome, PickOutcome::Loaded);
+        EXPECT_EQ(pick.path, file);
         EXPECT_TRUE(std::equal(block().begin(), block().begin() + c.kept, content.begin()));
         EXPECT_TRUE(FilledWith(block().subspan(c.kept), 0xFF)) << c.fileSize;
     }
@@ -78,7 +73,7 @@ TEST_F(ParameterFileTest, CancelErasesTheBlockAndReverts) {
     std::fill(block().begin(), block().end(), 0x00);
     state.ParametersLoaded = true;
     const auto pick = load(kFixed471, std::nullopt);
-    expectReverted(pick);
+    expectReverted(pick, PickOutcome::Cancelled);
     EXPECT_TRUE(FilledWith(block(), 0xFF));
     EXPECT_TRUE(sink.messages.empty());
 }
@@ -87,12 +82,12 @@ TEST_F(ParameterFileTest, ConnectionFailuresRevertBeforeTheDialog) {
     struct Case {
         int openResult;
         const char* message;
-        bool editEmptied;
+        PickOutcome outcome;
     };
     const Case cases[] = {
-        {-1, "No Device!", false},
-        {-2, "Unknown Backend!", false},
-        {-5, "Camera Init Failed!", true},
+        {-1, "No Device!", PickOutcome::NoCamera},
+        {-2, "Unknown Backend!", PickOutcome::NoCamera},
+        {-5, "Camera Init Failed!", PickOutcome::CameraFailed},
     };
     for (const auto& c : cases) {
         test::RecordingSink messages;
@@ -107,7 +102,7 @@ TEST_F(ParameterFileTest, ConnectionFailuresRevertBeforeTheDialog) {
             },
             *image, state);
         EXPECT_FALSE(asked);
-        expectReverted(pick, c.editEmptied);
+        expectReverted(pick, c.outcome);
         EXPECT_EQ(messages.messages, std::vector<std::string>{c.message});
     }
 }
@@ -131,7 +126,7 @@ TEST_F(ParameterFileTest, MarkerIsTestedOnlyForEeprom) {
         profile.romVersion = c.rom;
         const auto pick = LoadParameterFile(
             plug(), messages, [&] { return std::optional(file); }, *image, state);
-        EXPECT_EQ(pick.radio, c.loads ? SourceRadio::File : SourceRadio::Flash);
+        EXPECT_EQ(pick.outcome, c.loads ? PickOutcome::Loaded : PickOutcome::Refused);
         EXPECT_EQ(state.ParametersLoaded, c.loads);
         if (c.loads) {
             EXPECT_TRUE(messages.messages.empty());
@@ -165,7 +160,7 @@ TEST_F(ParameterFileTest, EepromSizeBoundsTheParameterLength) {
             plug(), messages, [&] { return std::optional(file); }, *image, state);
         EXPECT_EQ(state.ParametersLoaded, c.loads) << int{c.sizeByte};
         if (!c.loads) {
-            expectReverted(pick);
+            expectReverted(pick, PickOutcome::Refused);
             EXPECT_EQ(messages.messages,
                       std::vector<std::string>{"Parameters size is greater than EEPROM size!"});
             EXPECT_TRUE(FilledWith(block(), 0xFF));
@@ -176,10 +171,10 @@ TEST_F(ParameterFileTest, EepromSizeBoundsTheParameterLength) {
 TEST_F(ParameterFileTest, ProbeFailureAndUnreadableFileRevert) {
     const auto file = folder.write("p.dat", Pattern(64));
     profile.faults = {{FaultKind::Probe, 0}};
-    expectReverted(load(kCompactAe, file));
+    expectReverted(load(kCompactAe, file), PickOutcome::DeviceFailed);
     EXPECT_TRUE(FilledWith(block(), 0xFF));
     profile.faults.clear();
-    expectReverted(load(kFixed471, folder.path() / "missing.dat"));
+    expectReverted(load(kFixed471, folder.path() / "missing.dat"), PickOutcome::Unreadable);
     EXPECT_EQ(sink.messages,
               (std::vector<std::string>{"ProbeMem Failed!", "Can't open file missing"}));
 }

@@ -203,8 +203,8 @@ protected:
 TEST_F(PickAllInOneTest, PickedImageBecomesEverySource) {
     const auto file = folder.write("camera.SRC", Pattern(0x10000));
     const auto result = pick(kFixed694, file);
-    EXPECT_EQ(result.radio, SourceRadio::File);
-    EXPECT_EQ(result.editText, "camera.SRC");
+    EXPECT_EQ(result.outcome, PickOutcome::Loaded);
+    EXPECT_EQ(result.path, file);
     EXPECT_EQ(state.ParameterSource, 2);
     EXPECT_TRUE(state.AioSourceFlag);
     EXPECT_EQ(state.ParameterFileName, "camera.SRC");
@@ -216,23 +216,20 @@ TEST_F(PickAllInOneTest, PickedImageBecomesEverySource) {
 TEST_F(PickAllInOneTest, ConnectionFailuresAndCancel) {
     struct Case {
         int openResult;
-        SourceRadio radio;
-        std::optional<std::string> edit;
+        PickOutcome outcome;
         std::vector<std::string> messages;
     };
     const Case cases[] = {
-        {-1, SourceRadio::Unchanged, std::nullopt, {"No Device!"}},
-        {-2, SourceRadio::Unchanged, std::nullopt, {"Unknown Backend!"}},
-        {-9, SourceRadio::Flash, std::string(), {"Camera Init Failed!"}},
-        {1, SourceRadio::Flash, std::string(), {}}, // the dialog is cancelled
+        {-1, PickOutcome::NoCamera, {"No Device!"}},
+        {-2, PickOutcome::NoCamera, {"Unknown Backend!"}},
+        {-9, PickOutcome::CameraFailed, {"Camera Init Failed!"}},
+        {1, PickOutcome::Cancelled, {}}, // the dialog is cancelled
     };
     for (const auto& c : cases) {
         sink.messages.clear();
         profile.openResult = c.openResult;
         const auto result = pick(kFixed2048, std::nullopt);
-        EXPECT_EQ(result.radio, c.radio);
-        EXPECT_EQ(result.editText, c.edit);
-        EXPECT_FALSE(result.focusFlash);
+        EXPECT_EQ(result.outcome, c.outcome);
         EXPECT_EQ(sink.messages, c.messages);
         EXPECT_FALSE(state.AioSourceFlag);
     }
@@ -243,9 +240,7 @@ TEST_F(PickAllInOneTest, EepromImageTooLargeRevertsToFlash) {
     profile.memory = MemoryKind::Eeprom;
     state.ParametersLoaded = true;
     const auto result = pick(kCompactAe, file);
-    EXPECT_EQ(result.radio, SourceRadio::Flash);
-    EXPECT_EQ(result.editText, std::string());
-    EXPECT_TRUE(result.focusFlash);
+    EXPECT_EQ(result.outcome, PickOutcome::Refused);
     EXPECT_EQ(sink.messages,
               std::vector<std::string>{"Parameters size is greater than EEPROM size!"});
     EXPECT_FALSE(state.ParametersLoaded);
@@ -257,15 +252,15 @@ TEST_F(PickAllInOneTest, CompactProbeDecidesTheSplit) {
     const auto file = folder.write("c.SRC", compactImage(0x02));
     profile.memory = MemoryKind::None;
     auto result = pick(kCompactVideo, file);
-    EXPECT_EQ(result.radio, SourceRadio::Unchanged);
-    EXPECT_EQ(result.editText, "c.SRC");
+    EXPECT_EQ(result.outcome, PickOutcome::NotSplit);
+    EXPECT_EQ(result.path, file);
     EXPECT_EQ(sink.messages, std::vector<std::string>{"No Memory!"});
     EXPECT_EQ(state.ParameterSource, 0);
 
     sink.messages.clear();
     profile.faults = {{FaultKind::Probe, 0}};
     result = pick(kCompactVideo, file);
-    EXPECT_EQ(result.radio, SourceRadio::Unchanged);
+    EXPECT_EQ(result.outcome, PickOutcome::NotSplit);
     EXPECT_EQ(sink.messages, std::vector<std::string>{"ProbeMem Failed!"});
     EXPECT_FALSE(state.AioSourceFlag);
 }

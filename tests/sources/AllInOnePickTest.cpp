@@ -39,9 +39,8 @@ TEST(AllInOnePick, RomVersionIsReadAfterTheFileIsIn) {
     EXPECT_EQ(callsAtDialog, std::vector<std::string>{"Initialize_DriverInterface"});
     EXPECT_TRUE(messagesAtDialog.empty());
     EXPECT_EQ(sink.messages, std::vector<std::string>{"GetRomVersion Failed!"});
-    EXPECT_EQ(pick.radio, SourceRadio::Unchanged);
-    EXPECT_EQ(pick.editText, "line.SRC");
-    EXPECT_FALSE(pick.focusFlash);
+    EXPECT_EQ(pick.outcome, PickOutcome::NotSplit);
+    EXPECT_EQ(pick.path, file);
     EXPECT_FALSE(camera.isOpen());
     EXPECT_EQ(camera.calls().back().function, "UnInitialize_DriverInterface");
     // The file was read before the version; nothing was split.

@@ -50,7 +50,9 @@ TEST_F(RomCodeFileTest, CodeBehindTheBypassIsCutToTheBackendMaximum) {
     for (const auto& c : cases) {
         std::fill(rom().begin(), rom().end(), 0xEE);
         image->RomCodeFromFile = false;
-        ASSERT_EQ(LoadRomCodeFile(file, lib, c.backend, *image), RomCodeLoad::Loaded);
+        const auto loaded = LoadRomCodeFile(file, lib, c.backend, *image);
+        ASSERT_TRUE(loaded);
+        ASSERT_EQ(*loaded, RomCodeLoad::Loaded);
         EXPECT_TRUE(image->RomCodeFromFile);
         EXPECT_TRUE(std::equal(rom().begin(), rom().begin() + c.kept, content.begin() + 0x100));
         EXPECT_TRUE(FilledWith(rom().subspan(c.kept), 0xFF)) << BackendName(c.backend);
@@ -62,13 +64,16 @@ TEST_F(RomCodeFileTest, BypassLengthBoundaries) {
     auto& lib = open();
     std::fill(rom().begin(), rom().end(), 0xEE);
     const auto tooShort = folder.write("short.bin", Pattern(0x3F));
-    EXPECT_EQ(LoadRomCodeFile(tooShort, lib, BackendClass::Fixed694, *image),
-              RomCodeLoad::TooShort);
+    const auto refused = LoadRomCodeFile(tooShort, lib, BackendClass::Fixed694, *image);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.message(), (Message{"Incorrect Source File (Code).", "", Icon::Error}));
     EXPECT_FALSE(image->RomCodeFromFile);
     EXPECT_TRUE(FilledWith(rom(), 0xEE));
 
     const auto exact = folder.write("exact.bin", Pattern(0x40));
-    EXPECT_EQ(LoadRomCodeFile(exact, lib, BackendClass::Fixed694, *image), RomCodeLoad::Loaded);
+    const auto loaded = LoadRomCodeFile(exact, lib, BackendClass::Fixed694, *image);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(*loaded, RomCodeLoad::Loaded);
     EXPECT_TRUE(image->RomCodeFromFile);
     EXPECT_TRUE(FilledWith(rom(), 0xFF));
 }
@@ -76,14 +81,17 @@ TEST_F(RomCodeFileTest, BypassLengthBoundaries) {
 TEST_F(RomCodeFileTest, MissingFileKeepsTheSectionAndFailedBypassIsReported) {
     std::fill(rom().begin(), rom().end(), 0xEE);
     image->RomCodeFromFile = true;
-    EXPECT_EQ(LoadRomCodeFile(folder.path() / "gone.bin", open(), BackendClass::Fixed694, *image),
-              RomCodeLoad::Skipped);
+    const auto skipped =
+        LoadRomCodeFile(folder.path() / "gone.bin", open(), BackendClass::Fixed694, *image);
+    ASSERT_TRUE(skipped);
+    EXPECT_EQ(*skipped, RomCodeLoad::Skipped);
     EXPECT_TRUE(image->RomCodeFromFile);
     EXPECT_TRUE(FilledWith(rom(), 0xEE));
     profile.faults = {{FaultKind::Bypass, 0}};
-    EXPECT_EQ(
-        LoadRomCodeFile(folder.write("c.bin", Pattern(10)), open(), BackendClass::Fixed694, *image),
-        RomCodeLoad::BypassLengthFailed);
+    const auto failed =
+        LoadRomCodeFile(folder.write("c.bin", Pattern(10)), open(), BackendClass::Fixed694, *image);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.message().text, "Request to Driver Failed!");
     EXPECT_TRUE(FilledWith(rom(), 0xEE));
 }
 
@@ -101,9 +109,7 @@ TEST_F(PickRomCodeFileTest, CancelForgetsTheCode) {
     std::fill(rom().begin(), rom().end(), 0xEE);
     image->RomCodeFromFile = true;
     const auto result = pick(std::nullopt);
-    EXPECT_EQ(result.radio, SourceRadio::Flash);
-    EXPECT_EQ(result.editText, std::string());
-    EXPECT_TRUE(result.focusFlash);
+    EXPECT_EQ(result.outcome, PickOutcome::Cancelled);
     EXPECT_FALSE(image->RomCodeFromFile);
     EXPECT_TRUE(FilledWith(rom(), 0xFF));
     EXPECT_TRUE(camera->calls().empty());
@@ -113,25 +119,28 @@ TEST_F(PickRomCodeFileTest, FileIsCheckedAgainstTheBypassLength) {
     profile.bypassLength = 0x20;
     struct Case {
         std::size_t size;
-        SourceRadio radio;
+        PickOutcome outcome;
         const char* error;
     };
     const Case cases[] = {
-        {0x1F, SourceRadio::Flash, "Incorrect Source File"},
-        {0x20, SourceRadio::File, ""},
-        {0x21, SourceRadio::File, ""},
+        {0x1F, PickOutcome::Refused, "Incorrect Source File"},
+        {0x20, PickOutcome::Loaded, nullptr},
+        {0x21, PickOutcome::Loaded, nullptr},
     };
     for (const auto& c : cases) {
         std::fill(rom().begin(), rom().end(), 0xEE);
         const auto file = folder.write("rom.bin", Pattern(c.size));
         const auto result = pick(file);
-        EXPECT_EQ(result.radio, c.radio) << c.size;
-        EXPECT_EQ(result.errorMessage, c.error);
-        EXPECT_EQ(result.editText, file.string());
-        EXPECT_FALSE(result.focusFlash);
+        EXPECT_EQ(result.outcome, c.outcome) << c.size;
+        EXPECT_EQ(sink.messages,
+                  c.error ? std::vector<std::string>{c.error} : std::vector<std::string>{});
+        if (c.error) {
+            EXPECT_EQ(sink.shown.back().icon, Icon::Error);
+        }
+        sink.messages.clear();
+        EXPECT_EQ(result.path, file);
         EXPECT_TRUE(FilledWith(rom(), 0xEE)); // the run loads the code, not the pick
     }
-    EXPECT_TRUE(sink.messages.empty());
 }
 
 TEST_F(PickRomCodeFileTest, ConnectionAndBypassFailuresSelectFlash) {
@@ -140,13 +149,13 @@ TEST_F(PickRomCodeFileTest, ConnectionAndBypassFailuresSelectFlash) {
         int openResult;
         bool bypassWorks;
         const char* message;
-        bool keepsPath;
+        PickOutcome outcome;
     };
     const Case cases[] = {
-        {-1, true, "No Device!", true},
-        {-2, true, "Unknown Backend!", true},
-        {0, true, "Camera Init Failed!", false},
-        {1, false, "Request to Driver Failed!", true},
+        {-1, true, "No Device!", PickOutcome::NoCamera},
+        {-2, true, "Unknown Backend!", PickOutcome::NoCamera},
+        {0, true, "Camera Init Failed!", PickOutcome::CameraFailed},
+        {1, false, "Request to Driver Failed!", PickOutcome::DeviceFailed},
     };
     for (const auto& c : cases) {
         sink.messages.clear();
@@ -155,8 +164,8 @@ TEST_F(PickRomCodeFileTest, ConnectionAndBypassFailuresSelectFlash) {
         if (!c.bypassWorks)
             profile.faults = {{FaultKind::Bypass, 0}};
         const auto result = pick(file);
-        EXPECT_EQ(result.radio, SourceRadio::Flash);
-        EXPECT_EQ(result.editText, c.keepsPath ? file.string() : std::string());
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.path, file);
         EXPECT_EQ(sink.messages, std::vector<std::string>{c.message});
     }
 }

@@ -76,7 +76,7 @@ TEST(SensorTableLayout, DirectoryFitsTheScanSizeOfEachBackend) {
         const Bytes tooLong = section({filled(c.scan - 4, 0x5A)});
         const SensorTableImage refused = BuildDirectoryForm(tooLong, c.backend, 0x100, 0);
         ASSERT_FALSE(refused.status) << BackendName(c.backend);
-        EXPECT_EQ(refused.status.failure(), SensorSourceMessage::SensorDataProcessError);
+        EXPECT_EQ(refused.status.failure(), SourceFailure{SourceMessage::SensorDataProcessError});
     }
 }
 
@@ -99,7 +99,8 @@ TEST(SensorTableLayout, DirectoryRefusesWhatItCannotHold) {
         const SensorTableImage built =
             BuildDirectoryForm(c.compiled, BackendClass::Fixed2048, c.base, c.defects);
         ASSERT_FALSE(built.status) << c.name;
-        EXPECT_EQ(built.status.failure(), SensorSourceMessage::SensorDataProcessError) << c.name;
+        EXPECT_EQ(built.status.failure(), SourceFailure{SourceMessage::SensorDataProcessError})
+            << c.name;
         EXPECT_TRUE(built.sensor.empty()) << c.name;
     }
     std::vector<Bytes> most(255, Bytes{0x11});
@@ -141,19 +142,17 @@ TEST(SensorTableLayout, DefectTablesThatDoNotLayOutAreRefused) {
     struct Case {
         const char* name;
         std::vector<Bytes> defects;
-        SensorSourceMessage failure;
+        SourceFailure failure;
     };
     const Case cases[] = {
-        {"VersionNotZero",
-         {{0x00, 0x01, 0xAA, 0xBB, 0x71}},
-         SensorSourceMessage::DefectTableVersion},
-        {"TooShortForTheVersion", {{0x00}}, SensorSourceMessage::SensorDataProcessError},
+        {"VersionNotZero", {{0x00, 0x01, 0xAA, 0xBB, 0x71}}, SourceMessage::DefectTableVersion},
+        {"TooShortForTheVersion", {{0x00}}, SourceMessage::SensorDataProcessError},
         {"TooShortForItsIndexBytes",
          {{0x01, 0x00, 0xAA, 0xBB, 1, 2, 3}, {0x55}},
-         SensorSourceMessage::SensorDataProcessError},
+         SourceMessage::SensorDataProcessError},
         {"BlocksPastTheSection",
          {{0x01, 0x00, 0xAA, 0xBB, 1, 2, 3, 4, 5, 6, 7, 8}, filled(0x1000, 0x33)},
-         SensorSourceMessage::SensorDataProcessError},
+         SourceMessage::SensorDataProcessError},
     };
     for (const auto& c : cases) {
         std::vector<Bytes> tables{{0x10}};
@@ -176,7 +175,7 @@ TEST(SensorTableLayout, BuildSensorDirectoryChangesTheImageOnlyOnSuccess) {
     image->DefectTableCount = 1;
     const SourceStatus refused = BuildSensorDirectory(*image, BackendClass::Fixed2048, 0x8800);
     ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.failure(), SensorSourceMessage::DefectTableVersion);
+    EXPECT_EQ(refused.failure(), SourceFailure{SourceMessage::DefectTableVersion});
     EXPECT_TRUE(std::equal(bad.begin(), bad.end(), sensor.bytes().begin()));
     EXPECT_TRUE(FilledWith(defect.bytes(), 0xEE));
 
@@ -233,7 +232,7 @@ TEST(SensorTableLayout, PlainTablesThatAMoveWouldOverwriteAreRefused) {
     for (const auto& c : cases) {
         const SensorTableImage placed = PlacePlainTables(section(c.tables), c.backend);
         ASSERT_FALSE(placed.status) << c.name;
-        EXPECT_EQ(placed.status.failure(), SensorSourceMessage::SensorDataProcessError);
+        EXPECT_EQ(placed.status.failure(), SourceFailure{SourceMessage::SensorDataProcessError});
     }
     // The same third table fits the larger area of a timing-table backend.
     EXPECT_TRUE(

@@ -77,13 +77,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SensorTextCompile, BrokenBlockCommentsFailAndLeaveTheBuffer) {
     struct Case {
         std::string text;
-        SensorSourceMessage failure;
+        SourceFailure failure;
     };
     const Case cases[] = {
-        {"0x01 /* 0x02", SensorSourceMessage::MissClose},
-        {"0x01 /*/ 0x02", SensorSourceMessage::MissClose},
-        {"0x01 */ 0x02", SensorSourceMessage::MissOpen},
-        {"/* a */ 0x01 */", SensorSourceMessage::MissOpen},
+        {"0x01 /* 0x02", TimingMessage::FileMissClose},
+        {"0x01 /*/ 0x02", TimingMessage::FileMissClose},
+        {"0x01 */ 0x02", TimingMessage::FileMissOpen},
+        {"/* a */ 0x01 */", TimingMessage::FileMissOpen},
     };
     for (const auto& c : cases) {
         const Compiled compiled = compile(c.text);
@@ -118,7 +118,8 @@ TEST(SensorTextCompile, DefectPixelCountNeedsThatManyTerminatorLines) {
         const Compiled compiled = compile(c.text);
         if (c.count == 0) {
             ASSERT_FALSE(compiled.result.status) << c.name;
-            EXPECT_EQ(compiled.result.status.failure(), SensorSourceMessage::FileFormatError);
+            EXPECT_EQ(compiled.result.status.failure(),
+                      SourceFailure{SourceMessage::FileFormatError});
             EXPECT_EQ(compiled.buffer, Bytes(c.text.begin(), c.text.end())) << c.name;
         } else {
             ASSERT_TRUE(compiled.result.status) << c.name;
@@ -152,7 +153,7 @@ TEST(SensorTextCompile, IspIqTableIsTheTextFromItsMarker) {
     const std::string broken = "0x01 #SW_ISP_IQ_Setting\r\n/* 0x22";
     const SourceStatus failed = CompileIspIqText(Bytes(broken.begin(), broken.end()), untouched);
     ASSERT_FALSE(failed);
-    EXPECT_EQ(failed.failure(), SensorSourceMessage::MissClose);
+    EXPECT_EQ(failed.failure(), SourceFailure{TimingMessage::FileMissClose});
     EXPECT_TRUE(test::FilledWith(untouched, 0xEE));
 }
 

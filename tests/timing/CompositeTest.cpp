@@ -26,32 +26,40 @@ std::string header(const std::string& count, const std::vector<std::string>& fir
 TEST(CompositeHeader, CountsAndFirstTableNumbers) {
     struct Case {
         std::string header;
-        int result;
+        bool ok;
         std::size_t count;
         std::size_t firstSize;
         std::vector<std::string> messages;
     };
     const Case cases[] = {
-        {header("0x01", {"0x01"}), 1, 1, 0, {}},
-        {header("0x02", {"0x01", "0x0e"}), 1, 2, 13, {}},
-        {header("0xg2", {"0x01"}), -1, 0, 0, {"HexCStringToDec failed, please check your data!"}},
-        {header("0x02", {"0x01", "0x1"}),
-         -1,
+        {header("0x01", {"0x01"}), true, 1, 0, {}},
+        {header("0x02", {"0x01", "0x0e"}), true, 2, 13, {}},
+        {header("0xg2", {"0x01"}),
+         false,
          0,
          0,
          {"HexCStringToDec failed, please check your data!"}},
-        {header("0x00", {}), -1, 0, 0, {}},
-        {header("0x03", {"0x01", "0x02", "0x03"}), -1, 0, 0, {}},
-        {header("0x02", {"0x0e", "0x01"}), -1, 0, 0, {}}, // first numbers must grow
-        {"0x01 no terminator", -1, 0, 0, {}},
+        {header("0x02", {"0x01", "0x1"}),
+         false,
+         0,
+         0,
+         {"HexCStringToDec failed, please check your data!"}},
+        {header("0x00", {}), false, 0, 0, {}},
+        {header("0x03", {"0x01", "0x02", "0x03"}), false, 0, 0, {}},
+        {header("0x02", {"0x0e", "0x01"}), false, 0, 0, {}}, // first numbers must grow
+        {"0x01 no terminator", false, 0, 0, {}},
     };
     for (const Case& c : cases) {
         std::string text = c.header + "BODY";
         CompositeTableSet set;
         RecordingSink sink;
-        EXPECT_EQ(CompositeTableHeaderProcess(text, set, sink), c.result) << c.header;
+        const auto result = CompositeTableHeaderProcess(text, set, sink);
+        EXPECT_EQ(result.ok(), c.ok) << c.header;
         EXPECT_EQ(sink.messages, c.messages);
-        if (c.result == 1) {
+        if (!result) {
+            EXPECT_EQ(result.message().text, "CompositeTableHeaderProcess error!");
+        }
+        if (c.ok) {
             EXPECT_EQ(text, "\r\n\r\nBODY");
             EXPECT_EQ(set.count, c.count);
             EXPECT_EQ(set.firstTableNumber[0], 1u);
@@ -68,46 +76,50 @@ TEST(CompositePartition, SplitsBySizeInTerminators) {
     struct Case {
         std::string body;
         std::size_t count;
-        int result;
+        bool ok;
         std::string table1, table2;
         std::vector<std::string> messages;
     };
     const Case cases[] = {
-        {first + "\r\n\r\nrest", 1, 1, first + "\r\n\r\nrest", "", {}},
-        {first + "\r\n\r\nrest", 2, 1, first, "\r\n\r\nrest", {}},
-        {"0x01, " + kTerminator + "\r\n", 2, -1, "", "", {"Table error!"}},
+        {first + "\r\n\r\nrest", 1, true, first + "\r\n\r\nrest", "", {}},
+        {first + "\r\n\r\nrest", 2, true, first, "\r\n\r\nrest", {}},
+        {"0x01, " + kTerminator + "\r\n", 2, false, "", "", {"Table error!"}},
         // an XU block before the next terminator stays with the first timing table
         {first + "\r\n" + xu + ", 0x10\r\nsecond " + kTerminator,
          2,
-         1,
+         true,
          first + xu.substr(0, xu.find("0xdd") + 5) + "\r\n",
          " 0xee, 0xff, 0x10\r\nsecond " + kTerminator,
          {}},
         // markers are found whatever their letter case
         {first + "\r\n# xu information\r\n0x01, 0x02\r\n",
          2,
-         -1,
+         false,
          "",
          "",
          {"# XU Information data error!"}},
         // the "# Inherit From VGA" line after the last terminator stays with its timing table
         {first + "\r\n\r\n# inherit from VGA\r\n\r\n0x03, " + kTerminator,
          2,
-         1,
+         true,
          first + "\r\n\r\n# inherit from VGA",
          "\r\n\r\n0x03, " + kTerminator,
          {}},
         // an XU block after the next terminator belongs to the second timing table
-        {first + "0x03, " + kTerminator + xu, 2, 1, first, "0x03, " + kTerminator + xu, {}},
+        {first + "0x03, " + kTerminator + xu, 2, true, first, "0x03, " + kTerminator + xu, {}},
     };
     for (const Case& c : cases) {
         CompositeTableSet set;
         set.count = c.count;
         set.tableSize = {2, 0};
         RecordingSink sink;
-        EXPECT_EQ(CompositeTablePartitionProcess(c.body, set, sink), c.result);
+        const auto result = CompositeTablePartitionProcess(c.body, set, sink);
+        EXPECT_EQ(result.ok(), c.ok);
         EXPECT_EQ(sink.messages, c.messages);
-        if (c.result == 1) {
+        if (!result) {
+            EXPECT_EQ(result.message().text, "CompositeTablePartitionProcess error!");
+        }
+        if (c.ok) {
             EXPECT_EQ(set.texts[0], c.table1);
             EXPECT_EQ(set.texts[1], c.table2);
         }

@@ -2,6 +2,7 @@
 
 #include "support/CallRecord.h"
 #include "support/RecordingSink.h"
+#include "tools/HexField.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -18,11 +19,17 @@ using Frames = std::vector<std::vector<std::uint8_t>>;
 using Strings = std::vector<std::string>;
 using test::RegisterWrite;
 
-// Records what the window would show, captions and "WP:0x" edit texts in one sequence.
+// Records what the window is told to show, phases and "WP:0x" edit texts in one sequence.
 class RecordingDisplay : public EraseDisplay {
 public:
-    void showCaption(const std::string& caption) override { shown.push_back(caption); }
-    void showProtectionText(const std::string& text) override { shown.push_back("WP " + text); }
+    void showPhase(ErasePhase phase) override {
+        shown.push_back(phase == ErasePhase::Erasing     ? "erasing"
+                        : phase == ErasePhase::Verifying ? "verifying"
+                                                         : "done");
+    }
+    void showProtection(std::uint8_t protection) override {
+        shown.push_back("WP " + HexByteText(protection));
+    }
     Strings shown;
 };
 
@@ -120,7 +127,7 @@ TEST_F(ChipEraseTest, EraseSfRunsProtectionIdentificationEraseCheckAndReset) {
                      {"ReqToDriver", {request::ReadSerialFlash, 0, 0x10000}},
                      kReset,
                      kClose}));
-    EXPECT_EQ(display.shown, (Strings{"WP 3c", "Verify..", "Erase SF"}));
+    EXPECT_EQ(display.shown, (Strings{"WP 3c", "verifying", "done"}));
     EXPECT_EQ(sink.messages, Strings{"SF Erase OK!"});
 }
 
@@ -222,7 +229,7 @@ TEST_F(ChipEraseTest, AFlashThatStaysProgrammedFailsAfterTheCheckMessage) {
     EXPECT_FALSE(result.erased);
     EXPECT_EQ(sink.messages, (Strings{"Error! Erase Data[0]==0", "SF Erase FAIL!"}));
     EXPECT_EQ(test::CountCalls(stubborn, kReset), 0);
-    EXPECT_EQ(display.shown.back(), "Erase SF");
+    EXPECT_EQ(display.shown.back(), "done");
     EXPECT_EQ(stubborn.calls().back(), kClose);
 }
 
@@ -274,7 +281,7 @@ TEST_F(ChipEraseTest, ConnectionFailuresStopBeforeAnyDeviceWork) {
         EXPECT_FALSE(result.identity);
         EXPECT_EQ(caseSink.messages, Strings{c.message});
         EXPECT_EQ(camera->calls(), c.calls);
-        EXPECT_EQ(shown.shown, Strings{"Erase SF"});
+        EXPECT_EQ(shown.shown, Strings{"done"});
     }
 }
 
@@ -296,13 +303,12 @@ TEST_F(ChipEraseTest, FixedCommandButtonsEraseWithoutIdentifying) {
         SimulatedCamera chip(profile, std::move(images));
         test::RecordingSink caseSink;
         RecordingDisplay shown;
-        EXPECT_EQ(FixedEraseCaption(c.button), c.name);
         EXPECT_TRUE(EraseWithFixedCommand(chip, caseSink, c.button, options, shown));
         EXPECT_EQ(test::SentFrames(chip), (Frames{{0x06}, {c.command}}));
         EXPECT_EQ(chip.flash()[7], 0xFF);
         EXPECT_EQ(test::CountCalls(chip, {"ProcWriteToASIC", {0x1040, 0}}), 0);
         EXPECT_EQ(caseSink.messages, Strings{std::string(c.name) + " Erase OK!"});
-        EXPECT_EQ(shown.shown, (Strings{"Erase..", "WP ff", "Verify..", c.name}));
+        EXPECT_EQ(shown.shown, (Strings{"erasing", "WP ff", "verifying", "done"}));
         EXPECT_EQ(chip.calls().back(), kClose);
     }
 }
@@ -333,7 +339,7 @@ TEST_F(ChipEraseTest, FixedCommandFailureAndConnectionFailureRestoreTheCaption) 
     make(profile);
     EXPECT_FALSE(EraseWithFixedCommand(*camera, sink, FixedEraseButton::St, options, display));
     EXPECT_EQ(sink.messages, (Strings{"Error! Erase Data[1234]==0", "ST Erase FAIL!"}));
-    EXPECT_EQ(display.shown.back(), "ST");
+    EXPECT_EQ(display.shown.back(), "done");
 
     CameraProfile absent;
     absent.openResult = -1;
@@ -341,7 +347,7 @@ TEST_F(ChipEraseTest, FixedCommandFailureAndConnectionFailureRestoreTheCaption) 
     RecordingDisplay shown;
     test::RecordingSink absentSink;
     EXPECT_FALSE(EraseWithFixedCommand(*camera, absentSink, FixedEraseButton::Sst, options, shown));
-    EXPECT_EQ(shown.shown, (Strings{"Erase..", "SST"}));
+    EXPECT_EQ(shown.shown, (Strings{"erasing", "done"}));
     EXPECT_EQ(absentSink.messages, Strings{"No Device!"});
 }
 

@@ -60,7 +60,9 @@ TEST(FirmwareVersionTest, EachKindOfRomVersionReadsItsOwnAddresses) {
         const auto text = ReadFirmwareVersion(camera, sink);
         ASSERT_TRUE(text);
         const std::string shortText = std::string("SHORT").substr(0, c.shortLength);
-        EXPECT_EQ(*text, shortText + "\nFIELD-ONE!\nFIELD-TWO!");
+        EXPECT_EQ(text->text, shortText + "\nFIELD-ONE!\nFIELD-TWO!");
+        EXPECT_EQ(text->caption, "Get F/W Version");
+        EXPECT_EQ(text->icon, Icon::Information);
         EXPECT_EQ(camera.calls().back(), (LibraryCall{"UnInitialize_DriverInterface", {}}));
         EXPECT_EQ(
             test::CountCalls(camera, {"ReqToDriver", {request::ReadSerialFlash, c.field1, 10}}), 1);
@@ -77,12 +79,12 @@ TEST(FirmwareVersionTest, AZeroByteEndsAFieldAndAFailedReadLeavesBlanks) {
     put(images.flash, 0x0153, "ABCDE");
     SimulatedCamera camera(profile, images);
     test::RecordingSink sink;
-    EXPECT_EQ(ReadFirmwareVersion(camera, sink), "ABCDE\nV1\n0123456789");
+    EXPECT_EQ(ReadFirmwareVersion(camera, sink)->text, "ABCDE\nV1\n0123456789");
 
     profile.faults = {
         {FaultKind::ReadAt, 0x0FDA}, {FaultKind::ReadAt, 0x0FE4}, {FaultKind::ReadAt, 0x0153}};
     SimulatedCamera failing(profile, images);
-    EXPECT_EQ(ReadFirmwareVersion(failing, sink), "     \n          \n          ");
+    EXPECT_EQ(ReadFirmwareVersion(failing, sink)->text, "     \n          \n          ");
     EXPECT_TRUE(sink.messages.empty());
 }
 

@@ -23,11 +23,10 @@ TEST(FlashStatusTest, BothBlockProtectBitsMeanEnabled) {
     const struct {
         std::uint8_t status;
         std::uint8_t read;
-        const char* caption;
+        bool enabled;
     } cases[] = {
-        {0x0C, 0x0C, "BP0/BP1 Enable"},  {0xFF, 0xFC, "BP0/BP1 Enable"},
-        {0x04, 0x04, "BP0/BP1 Disable"}, {0x08, 0x08, "BP0/BP1 Disable"},
-        {0x00, 0x00, "BP0/BP1 Disable"}, {0xF3, 0xF0, "BP0/BP1 Disable"},
+        {0x0C, 0x0C, true},  {0xFF, 0xFC, true},  {0x04, 0x04, false},
+        {0x08, 0x08, false}, {0x00, 0x00, false}, {0xF3, 0xF0, false},
     };
     for (const auto& c : cases) {
         auto camera = cameraWithStatus(c.status);
@@ -35,7 +34,7 @@ TEST(FlashStatusTest, BothBlockProtectBitsMeanEnabled) {
         const auto read = ReadBlockProtectStatus(camera, sink);
         ASSERT_TRUE(read);
         EXPECT_EQ(*read, c.read);
-        EXPECT_EQ(BlockProtectCaption(*read), c.caption);
+        EXPECT_EQ(BlockProtectEnabled(*read), c.enabled);
         EXPECT_TRUE(sink.messages.empty());
         EXPECT_FALSE(camera.isOpen());
     }

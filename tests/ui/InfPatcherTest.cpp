@@ -33,6 +33,11 @@ protected:
         return s.str();
     }
 
+    // The message of a refused patch; empty when the patch went through.
+    static std::string refusal(const Result<void>& result) {
+        return result ? std::string() : result.message().text;
+    }
+
     // Each test its own folder, so test runs side by side never share one.
     test::TempFolder folder;
     const fs::path& dir = folder.path();
@@ -40,8 +45,7 @@ protected:
 
 TEST_F(InfPatcherTest, WritesTheThreeEntries) {
     const auto inf = writeInf("Driver", "qr81734.inf");
-    EXPECT_EQ(ModifyInfSetting(dir, "1F3A", "62C0"),
-              "Modify inf ok!\nPlease copy file to c:\\windows\\inf.");
+    EXPECT_EQ(refusal(ModifyInfSetting(dir, "1F3A", "62C0")), "");
     const std::string expected =
         "[Version]\r\nSignature=\"$CHICAGO$\"\r\n\r\n"
         "[Zelto]\r\n%USB\\VID_1F3A&PID_62FF.DeviceDesc%=QR81734.Dev, "
@@ -54,8 +58,7 @@ TEST_F(InfPatcherTest, WritesTheThreeEntries) {
 
 TEST_F(InfPatcherTest, FindsTheFileWhateverItsLetterCase) {
     const auto inf = writeInf("DRIVER", "QR81734.INF");
-    EXPECT_EQ(ModifyInfSetting(dir, "abcd", "EF01"),
-              "Modify inf ok!\nPlease copy file to c:\\windows\\inf.");
+    EXPECT_EQ(refusal(ModifyInfSetting(dir, "abcd", "EF01")), "");
     EXPECT_NE(read(inf).find("USB\\VID_abcd&PID_EF01&MI_00"), std::string::npos);
 }
 
@@ -72,16 +75,17 @@ TEST_F(InfPatcherTest, BadIdsAndMissingFileChangeNothing) {
         {"1F3A", "62C", "invoid PID which is like 62c0"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ModifyInfSetting(dir, c.vid, c.pid), c.message) << c.vid << "/" << c.pid;
+        EXPECT_EQ(refusal(ModifyInfSetting(dir, c.vid, c.pid)), c.message) << c.vid << "/" << c.pid;
     EXPECT_EQ(read(inf), kInf);
-    EXPECT_EQ(ModifyInfSetting(dir / "elsewhere", "1F3A", "62C0"), "No found qr81734.inf");
+    EXPECT_EQ(refusal(ModifyInfSetting(dir / "elsewhere", "1F3A", "62C0")), "No found qr81734.inf");
 }
 
 TEST_F(InfPatcherTest, AFailedWriteIsNotReportedAsDone) {
     const auto inf = writeInf("Driver", "qr81734.inf");
     // The file is replaced through a temporary beside it; a folder in its place blocks the write.
     fs::create_directories(dir / "Driver" / "qr81734.inf.tmp");
-    EXPECT_EQ(ModifyInfSetting(dir, "1F3A", "62C0"), "Modify inf failed! Can't write qr81734.inf.");
+    EXPECT_EQ(refusal(ModifyInfSetting(dir, "1F3A", "62C0")),
+              "Modify inf failed! Can't write qr81734.inf.");
     EXPECT_EQ(read(inf), kInf);
 }
 

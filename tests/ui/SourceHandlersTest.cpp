@@ -1,5 +1,6 @@
 #include "image/Sections.h"
 #include "ui/MainWindowIds.h"
+#include "ui/PluggedWindowFixture.h"
 #include "ui/WindowFixture.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +133,82 @@ TEST_F(SourceHandlersTest, SeparateModeEndsTheAllInOneParameterSource) {
     EXPECT_TRUE(w.separateSourcesMode());
     EXPECT_FALSE(w.parameterState().AioSourceFlag);
     EXPECT_TRUE(messages().empty());
+}
+
+// What each source group shows when its camera is gone or broken by the time its "File:" radio is
+// clicked: the groups differ in what they keep.
+class SourcePickConnectionTest : public test::PluggedWindowFixture {};
+
+TEST_F(SourcePickConnectionTest, EachGroupShowsAFailedConnectionItsOwnWay) {
+    enum class Camera { Unplugged, Broken, NoRomVersion };
+    struct Case {
+        const char* label;
+        Camera camera;
+        ControlId fileRadio;
+        ControlId flashRadio;
+        ControlId path;
+        std::string message;
+        bool fileChecked;
+        std::string pathText; // "*" stands for the chosen file's whole path
+        bool focusOnFlash;
+    };
+    const Case cases[] = {
+        // The ROM code file is chosen before the camera is opened and stays in view unless the
+        // camera failed to start.
+        {"rom unplugged", Camera::Unplugged, m::RomFile, m::RomFlash, m::RomPath, "No Device!",
+         false, "*", false},
+        {"rom broken", Camera::Broken, m::RomFile, m::RomFlash, m::RomPath, "Camera Init Failed!",
+         false, "", false},
+        {"rom no version", Camera::NoRomVersion, m::RomFile, m::RomFlash, m::RomPath,
+         "GetRomVersion Failed!", false, "*", false},
+        // The parameter file is asked for only once the camera is open.
+        {"parameters unplugged", Camera::Unplugged, m::ParamFile, m::ParamFlash, m::ParamPath,
+         "No Device!", false, "old.dat", true},
+        {"parameters broken", Camera::Broken, m::ParamFile, m::ParamFlash, m::ParamPath,
+         "Camera Init Failed!", false, "", true},
+        {"parameters no version", Camera::NoRomVersion, m::ParamFile, m::ParamFlash, m::ParamPath,
+         "GetRomVersion Failed!", false, "", true},
+        // Without a camera the all-in-one radios stay as clicked.
+        {"all-in-one unplugged", Camera::Unplugged, m::AioFile, m::AioFlash, m::AioPath,
+         "No Device!", true, "old.dat", false},
+        {"all-in-one broken", Camera::Broken, m::AioFile, m::AioFlash, m::AioPath,
+         "Camera Init Failed!", false, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        plug("good");
+        auto& w = start();
+        if (c.fileRadio != m::AioFile)
+            w.userClick(m::SeparateMode);
+        messageTexts();
+        w.setText(c.path, "old.dat");
+        switch (c.camera) {
+        case Camera::Unplugged:
+            UnplugCamera(bus);
+            break;
+        case Camera::Broken:
+            plugBrokenCamera();
+            break;
+        case Camera::NoRomVersion: {
+            CameraProfile profile;
+            profile.faults.push_back({FaultKind::RomVersion, 0});
+            plug("no-version", profile);
+            break;
+        }
+        }
+        const auto chosen = folder.write("chosen.bin", std::vector<std::uint8_t>(0x100, 0x5A));
+        if (c.fileRadio == m::RomFile)
+            host.queueAnswer({AnswerKind::File, chosen.string()});
+        w.userClick(c.fileRadio);
+        EXPECT_EQ(messageTexts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(w.isChecked(c.fileRadio), c.fileChecked);
+        EXPECT_EQ(w.isChecked(c.flashRadio), !c.fileChecked);
+        EXPECT_EQ(w.text(c.path), std::string(c.pathText) == "*" ? chosen.string() : c.pathText);
+        EXPECT_EQ(w.focus() == c.flashRadio, c.focusOnFlash);
+        EXPECT_EQ(host.queuedAnswers(), 0u);
+        EXPECT_FALSE(host.takeProblem());
+        window.reset();
+    }
 }
 
 } // namespace

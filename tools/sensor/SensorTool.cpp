@@ -1,9 +1,9 @@
 #include "SensorTool.h"
 
+#include "StreamSink.h"
 #include "ToolArguments.h"
-#include "common/MessageSink.h"
+#include "common/FileAccess.h"
 #include "image/SensorDirectory.h"
-#include "params/FileBytes.h"
 #include "sources/SensorTableFile.h"
 #include "sources/SensorTableLayout.h"
 #include "sources/SourceTextLimit.h"
@@ -29,20 +29,6 @@ struct Options {
     bool plain = false;
     std::string output;
     std::string defects;
-};
-
-// Prints every message on a line of its own.
-class PrintingSink : public MessageSink {
-public:
-    explicit PrintingSink(std::ostream& stream) : stream_(stream) {}
-    void message(const std::string& text) override { stream_ << text << '\n'; }
-    Answer ask(const std::string& text, Buttons) override {
-        stream_ << text << '\n';
-        return Answer::Ok;
-    }
-
-private:
-    std::ostream& stream_;
 };
 
 constexpr std::array<BackendClass, 6> kBackends{
@@ -120,7 +106,7 @@ int compile(const Options& options, std::ostream& out, std::ostream& err) {
         return tool_exit::Failed;
     }
     auto document = std::make_unique<TimingTableDocument>(TimingBackendOf(options.backend));
-    PrintingSink sink(err);
+    StreamSink sink(err, Answer::Ok);
     const auto table = PrepareSensorTable(file->bytes, text,
                                           std::filesystem::path(options.file).filename().string(),
                                           request, document.get(), sink);
@@ -136,14 +122,14 @@ int compile(const Options& options, std::ostream& out, std::ostream& err) {
     if (table->defectTableCount > 0)
         out << "defect tables: " << table->defectTableCount << '\n';
     if (!options.output.empty() &&
-        !WriteFileBytes(options.output, std::span(table->sensor).first(length))) {
+        !WriteWholeFileAtomically(options.output, std::span(table->sensor).first(length))) {
         err << "cannot write " << options.output << '\n';
         return tool_exit::Failed;
     }
     if (!options.defects.empty()) {
         if (table->defects.empty()) {
             err << "no defect tables: " << options.defects << " not written\n";
-        } else if (!WriteFileBytes(options.defects, table->defects)) {
+        } else if (!WriteWholeFileAtomically(options.defects, table->defects)) {
             err << "cannot write " << options.defects << '\n';
             return tool_exit::Failed;
         }

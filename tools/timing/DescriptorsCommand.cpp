@@ -4,7 +4,7 @@
 #include "TimingArguments.h"
 #include "burn/DescriptorWalker.h"
 #include "burn/GenerateDescriptors.h"
-#include "params/FileBytes.h"
+#include "common/FileAccess.h"
 #include "params/ParameterLayout.h"
 #include "timing/CompositeFile.h"
 #include "timing/TimingTextReader.h"
@@ -48,7 +48,7 @@ std::optional<std::vector<std::size_t>> generate(const DescriptorsOptions& optio
     // The document holds every capacity: keep it off the stack.
     auto document = std::make_unique<TimingTableDocument>(backend);
     const auto failed = [&sink](const DescriptorResult& result) {
-        sink.message(std::string(result.text()));
+        sink.message(MessageOf(result.message));
         return std::nullopt;
     };
     if (backend != TimingBackend::Fixed471) {
@@ -61,12 +61,12 @@ std::optional<std::vector<std::size_t>> generate(const DescriptorsOptions& optio
     }
     CompositeTableSet set;
     std::string body = text;
-    if (CompositeTableHeaderProcess(body, set, sink) != 1) {
-        sink.message("CompositeTableHeaderProcess Error!");
+    if (const auto header = CompositeTableHeaderProcess(body, set, sink); !header) {
+        sink.message(header.message());
         return std::nullopt;
     }
-    if (CompositeTablePartitionProcess(std::move(body), set, sink) != 1) {
-        sink.message("CompositeTablePartitionProcess Error!");
+    if (const auto parts = CompositeTablePartitionProcess(std::move(body), set, sink); !parts) {
+        sink.message(parts.message());
         return std::nullopt;
     }
     const std::size_t count = std::min(set.count, kCompositeCapacity);
@@ -126,12 +126,12 @@ CLI::App* AddDescriptorsCommand(CLI::App& app, DescriptorsOptions& options) {
 }
 
 int RunDescriptorsCommand(const DescriptorsOptions& options, std::ostream& out, std::ostream& err) {
-    std::ifstream in(options.file, std::ios::binary);
-    if (!in) {
+    const auto read = ReadWholeFile(options.file);
+    if (!read) {
         err << "cannot read " << options.file << '\n';
         return 1;
     }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string& text = *read;
     const auto block = readParameters(options.params);
     if (!block) {
         err << "cannot read " << options.params << '\n';
@@ -143,7 +143,7 @@ int RunDescriptorsCommand(const DescriptorsOptions& options, std::ostream& out, 
     const auto starts = generate(options, text, *block, section, sink);
     if (!starts)
         return 1;
-    if (!options.output.empty() && !WriteFileBytes(options.output, section.bytes())) {
+    if (!options.output.empty() && !WriteWholeFileAtomically(options.output, section.bytes())) {
         err << "cannot write " << options.output << '\n';
         return 1;
     }

@@ -4,12 +4,11 @@
 #include "StreamSink.h"
 #include "TimingArguments.h"
 #include "ToolArguments.h"
+#include "common/FileAccess.h"
 #include "timing/SubEditors.h"
 #include "timing/TimingCompiler.h"
 #include "timing/TimingTextReader.h"
 
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -65,9 +64,7 @@ int writeText(const std::string& text, const Options& options, std::ostream& out
         out << text;
         return 0;
     }
-    std::ofstream file(options.output, std::ios::binary | std::ios::trunc);
-    file << text;
-    if (!file) {
+    if (!WriteWholeFileAtomically(options.output, text)) {
         err << "cannot write " << options.output << '\n';
         return 1;
     }
@@ -101,12 +98,12 @@ int writeNew(const Options& options, std::ostream& out, std::ostream& err) {
 }
 
 std::optional<std::string> readText(const std::string& path, std::ostream& err) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    auto text = ReadWholeFile(path);
+    if (!text) {
         err << "cannot read " << path << '\n';
         return std::nullopt;
     }
-    return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return std::move(*text);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "device/sim/CameraFolder.h"
 
+#include "common/FileAccess.h"
 #include "device/sim/SimError.h"
 
 #include <fstream>
@@ -54,20 +55,8 @@ std::unique_ptr<SimulatedCamera> OpenCameraFolder(const std::filesystem::path& f
 }
 
 void WriteFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
-    auto temporary = file;
-    temporary += ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out)
-            throw SimError("cannot write " + temporary.string());
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, file, error);
-    if (error)
-        throw SimError("cannot replace " + file.string() + ": " + error.message());
+    if (!WriteWholeFileAtomically(file, bytes))
+        throw SimError("cannot write " + file.string());
 }
 
 void WriteCameraFolder(const std::filesystem::path& folder, const CameraFolderContents& contents) {

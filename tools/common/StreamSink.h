@@ -11,9 +11,9 @@ namespace tindrel {
 class StreamSink : public MessageSink {
 public:
     StreamSink(std::ostream& stream, Answer answer) : stream_(stream), answer_(answer) {}
-    void message(const std::string& text) override { stream_ << text << '\n'; }
-    Answer ask(const std::string& text, Buttons buttons) override {
-        stream_ << text << '\n';
+    void message(const Message& message) override { stream_ << message.text << '\n'; }
+    Answer ask(const Message& question, Buttons buttons) override {
+        stream_ << question.text << '\n';
         if (buttons == Buttons::OkCancel)
             return answer_ == Answer::Cancel ? Answer::Cancel : Answer::Ok;
         return answer_;

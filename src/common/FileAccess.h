@@ -1,0 +1,38 @@
+#pragma once
+
+#include "common/Result.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tindrel {
+
+// The program's one way to read and write files. Failures carry the file message naming the
+// path: "Can't open file PATH!", "Can't read file PATH!" or "Can't write file PATH!"; callers
+// that name a file otherwise show their own message instead.
+
+struct FileBytes {
+    std::uintmax_t length = 0;       // the whole file's length
+    std::vector<std::uint8_t> bytes; // at most the bytes asked for, from the offset asked for
+};
+
+// The whole file as text (bytes as they are, no line-end translation).
+Result<std::string> ReadWholeFile(const std::filesystem::path& path);
+
+// At most maxBytes of the file from offset (none past its end) and the file's length.
+Result<FileBytes> ReadFileBytes(const std::filesystem::path& path, std::uintmax_t offset,
+                                std::size_t maxBytes);
+
+// Replaces the file's content, or creates it: the bytes go to a temporary file beside it (its
+// name with ".tmp" appended), which is then renamed over it, so a failed write leaves the old
+// file whole.
+Result<void> WriteWholeFileAtomically(const std::filesystem::path& path,
+                                      std::span<const std::uint8_t> bytes);
+Result<void> WriteWholeFileAtomically(const std::filesystem::path& path, std::string_view text);
+
+} // namespace tindrel

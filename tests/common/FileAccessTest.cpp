@@ -1,0 +1,93 @@
+#include "common/FileAccess.h"
+
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace tindrel {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+class FileAccessTest : public ::testing::Test {
+protected:
+    test::TempFolder folder;
+};
+
+TEST_F(FileAccessTest, BoundedReadsTakeTheirRangeAndTellTheLength) {
+    const auto file = folder.write("data.bin", {1, 2, 3, 4, 5, 6});
+    struct Case {
+        std::uintmax_t offset;
+        std::size_t maxBytes;
+        Bytes expected;
+    };
+    const Case cases[] = {
+        {0, 100, {1, 2, 3, 4, 5, 6}},
+        {2, 3, {3, 4, 5}},
+        {4, 100, {5, 6}},
+        {0, 0, {}},
+        {6, 10, {}},
+        {1000, 10, {}},
+    };
+    for (const auto& c : cases) {
+        const auto read = ReadFileBytes(file, c.offset, c.maxBytes);
+        ASSERT_TRUE(read) << c.offset;
+        EXPECT_EQ(read->length, 6u);
+        EXPECT_EQ(read->bytes, c.expected) << c.offset << "+" << c.maxBytes;
+    }
+}
+
+TEST_F(FileAccessTest, WholeFileKeepsEveryByte) {
+    const Bytes content{'a', '\r', '\n', 0, 0xFF, 'z'};
+    const auto read = ReadWholeFile(folder.write("text.txt", content));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, std::string("a\r\n\0\xFFz", 6));
+}
+
+TEST_F(FileAccessTest, ReadFailuresNameThePath) {
+    const auto missing = folder / "missing.bin";
+    for (const auto& failed :
+         {ReadFileBytes(missing, 0, 10), ReadFileBytes(folder.path(), 0, 10)}) {
+        ASSERT_FALSE(failed);
+        EXPECT_EQ(failed.message().icon, Icon::Warning);
+    }
+    EXPECT_EQ(ReadFileBytes(missing, 0, 10).message().text,
+              "Can't open file " + missing.string() + "!");
+    EXPECT_EQ(ReadWholeFile(folder.path()).message().text,
+              "Can't read file " + folder.path().string() + "!");
+}
+
+TEST_F(FileAccessTest, AtomicWriteCreatesAndReplacesWholly) {
+    const auto file = folder / "out.bin";
+    ASSERT_TRUE(WriteWholeFileAtomically(file, Bytes(100, 0x11)));
+    EXPECT_EQ(test::ReadBytes(file), Bytes(100, 0x11));
+    ASSERT_TRUE(WriteWholeFileAtomically(file, std::string_view("ab")));
+    EXPECT_EQ(test::ReadBytes(file), (Bytes{'a', 'b'}));
+    EXPECT_FALSE(fs::exists(folder / "out.bin.tmp"));
+}
+
+TEST_F(FileAccessTest, AFailedWriteLeavesTheOldFileAndNoTemporary) {
+    const auto inMissingFolder = folder / "no-such-folder" / "out.bin";
+    const auto missing = WriteWholeFileAtomically(inMissingFolder, Bytes{1});
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.message().text, "Can't open file " + inMissingFolder.string() + "!");
+    EXPECT_FALSE(fs::exists(inMissingFolder));
+
+    // A folder where the file should be: the temporary is written but cannot replace it.
+    fs::create_directories(folder / "taken");
+    const auto taken = WriteWholeFileAtomically(folder / "taken", Bytes{1});
+    ASSERT_FALSE(taken);
+    EXPECT_EQ(taken.message().text, "Can't write file " + (folder / "taken").string() + "!");
+    EXPECT_TRUE(fs::is_directory(folder / "taken"));
+    EXPECT_FALSE(fs::exists(folder / "taken.tmp"));
+
+    // A folder in the temporary's place: the old file stays as it was.
+    const auto kept = folder.write("kept.bin", {7, 7});
+    fs::create_directories(folder / "kept.bin.tmp");
+    EXPECT_FALSE(WriteWholeFileAtomically(kept, Bytes{1, 2, 3}));
+    EXPECT_EQ(test::ReadBytes(kept), (Bytes{7, 7}));
+}
+
+} // namespace
+} // namespace tindrel
