@@ -5,6 +5,7 @@
 #include "dialog/DialogMessageSink.h"
 #include "model/TindrelModel.h"
 #include "params/SourcePick.h"
+#include "params/editor/SetParamDialog.h"
 #include "tools/Checksum.h"
 #include "tools/ChipErase.h"
 #include "tools/FlashFile.h"
@@ -40,6 +41,8 @@ public:
     const BurnImage* burnImage() const { return state().image.get(); }
     const ParameterState& parameterState() const { return state().parameters; }
     const TimingTableDocument* timingDocument() const { return state().timingDocument.get(); }
+    // The parameter editor opened last; each opening replaces it.
+    SetParamDialog* parameterEditor() const { return parameterEditor_.get(); }
 
 protected:
     void onInit() override;
@@ -50,6 +53,8 @@ private:
     void bindHandlers();
     void bindServiceHandlers();
     void bindSourceHandlers();
+    void bindParameterEditorHandlers();
+    void openParameterEditor(ModelState& state, ControlId flashRadio);
     FilePicker openFilePicker(const char* filter, const char* defaultPattern,
                               std::function<void()> beforeDialog = {});
     void showCurrentMode(const ModelState& state);
@@ -92,6 +97,7 @@ private:
     DialogMessageSink sink_;
     std::filesystem::path workingDir_;
     ChecksumFile checksum_;
+    std::unique_ptr<SetParamDialog> parameterEditor_;
 };
 
 } // namespace tindrel

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tindrel {
+
+// The audio sample frequencies the descriptors accept: divisors of 48000 up to 48000 / 6 and of
+// 44100 up to 44100 / 7, largest first in each family.
+std::span<const std::uint32_t> AcceptedSampleFrequencies();
+bool IsAcceptedSampleFrequency(std::uint64_t value);
+// "48000, 24000, ..." for the message that refuses another value.
+std::string AcceptedSampleFrequencyList();
+
+// A list box entry: the number followed by " Hz"; and the number at the start of an entry.
+std::string SampleFrequencyEntry(std::uint32_t value);
+std::uint32_t SampleFrequencyOfEntry(std::string_view entry);
+
+// The custom value box: decimal digits only, nothing otherwise. Values past 32 bits are kept as
+// one past the largest 32-bit value, so that no long text wraps to an accepted value.
+std::optional<std::uint64_t> CustomSampleFrequency(std::string_view text);
+
+} // namespace tindrel
