@@ -26,7 +26,7 @@ enum class EditorMessage {
 };
 
 inline constexpr MessageTable<EditorMessage, 16> kEditorMessages{{
-    {EditorMessage::SaveWithGo, "Please click \"GO\" button to save to ROM", "", Icon::Information},
+    {EditorMessage::SaveWithGo, "Please click \"GO\" button to save to ROM", "", Icon::Warning},
     {EditorMessage::TypeInvalid, "Parameter is invalid! Please check again!", "", Icon::Warning},
     {EditorMessage::StringsPassEeprom,
      "Parameters size is greater than EEPROM size! Please check again!", "", Icon::Warning},
