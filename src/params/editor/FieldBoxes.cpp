@@ -96,11 +96,4 @@ FormGroup GroupOf(const FieldTable& table, std::span<const FieldBoxes> rows, std
     return group;
 }
 
-std::vector<ControlId> BoxIds(std::span<const HexBox> boxes) {
-    std::vector<ControlId> ids;
-    for (const HexBox& box : boxes)
-        ids.push_back(box.id);
-    return ids;
-}
-
 } // namespace tindrel

@@ -68,7 +68,4 @@ void StoreBoxes(const Dialog& page, std::span<const HexBox> boxes, std::span<std
 FormGroup GroupOf(const FieldTable& table, std::span<const FieldBoxes> rows,
                   std::string caption = {}, ControlId frameId = kStaticId);
 
-// The ids of the boxes, in table order.
-std::vector<ControlId> BoxIds(std::span<const HexBox> boxes);
-
 } // namespace tindrel

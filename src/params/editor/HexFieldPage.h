@@ -33,7 +33,6 @@ public:
     bool store(PageContext& context) override;
 
     void setRecordOffset(std::size_t offset) { recordOffset_ = offset; }
-    const std::vector<HexBox>& boxes() const { return boxes_; }
 
 private:
     const HexFieldPageSpec& spec_;

@@ -76,14 +76,6 @@ void FormBuilder::add(const FormGroup& group) {
     y_ += height + kGap;
 }
 
-void FormBuilder::addBelow(ControlTemplate control) {
-    const int x = area_.x + kMargin + column_ * (columnWidth() + kMargin);
-    control.rect.x += x;
-    control.rect.y += y_;
-    y_ += control.rect.height + kGap;
-    controls_.push_back(std::move(control));
-}
-
 DialogTemplate FormBuilder::page(int id, std::string title) const {
     return DialogTemplate{id, std::move(title), area_, controls_};
 }

@@ -48,9 +48,6 @@ public:
     FormBuilder(int columns, int labelWidth, Rect area = kPageArea);
 
     void add(const FormGroup& group);
-    // Places a control below the last group of the current column.
-    void addBelow(ControlTemplate control);
-    std::vector<ControlTemplate> controls() const { return controls_; }
     DialogTemplate page(int id, std::string title) const;
 
 private:

@@ -32,10 +32,6 @@ static_assert(tableFollowsRule());
 
 } // namespace
 
-std::span<const std::uint32_t> AcceptedSampleFrequencies() {
-    return kAccepted;
-}
-
 bool IsAcceptedSampleFrequency(std::uint64_t value) {
     return std::find(kAccepted.begin(), kAccepted.end(), value) != kAccepted.end();
 }

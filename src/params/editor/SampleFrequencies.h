@@ -2,16 +2,13 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace tindrel {
 
-// The audio sample frequencies the descriptors accept: divisors of 48000 up to 48000 / 6 and of
-// 44100 up to 44100 / 7, largest first in each family.
-std::span<const std::uint32_t> AcceptedSampleFrequencies();
+// The audio sample frequencies the descriptors accept: 48000 / k for k up to 6 and 44100 / k
+// for k up to 7 where k divides them.
 bool IsAcceptedSampleFrequency(std::uint64_t value);
 // "48000, 24000, ..." for the message that refuses another value.
 std::string AcceptedSampleFrequencyList();
