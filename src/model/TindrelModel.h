@@ -2,6 +2,7 @@
 
 #include "image/BurnImage.h"
 #include "params/ParameterState.h"
+#include "sources/SensorFileChoice.h"
 #include "timing/TimingTableDocument.h"
 #include "tools/FlashModels.h"
 
@@ -39,6 +40,8 @@ struct ModelState {
     ParameterState parameters;
     // Exists for the timing-table backends only, from start-up to the end of the program.
     std::unique_ptr<TimingTableDocument> timingDocument;
+    // The sensor table file the burn loads when the sensor "File:" radio is selected.
+    SensorFileChoice sensorFile;
     BurnChoices choices;
 };
 

@@ -4,6 +4,7 @@
 #include "image/StorageLayout.h"
 #include "params/CompactChain.h"
 #include "params/ParameterMessages.h"
+#include "params/WriteProtectionLift.h"
 
 #include <optional>
 
@@ -104,22 +105,6 @@ void readSerialFlashTail(BlockReader& reader, ParameterLayout layout, std::size_
         reader.read(compact::kVideoControlAddress, length + record + compact::kDriverParametersSize,
                     compact::kVideoControlSize);
 }
-
-// Lifts the EEPROM write protection for its lifetime.
-class WriteProtectionLift {
-public:
-    explicit WriteProtectionLift(TindrelLib& lib) : lib_(lib) {
-        lib_.SetWriteProtect(false, status_, protection_);
-    }
-    ~WriteProtectionLift() { lib_.SetWriteProtect(true, status_, protection_); }
-    WriteProtectionLift(const WriteProtectionLift&) = delete;
-    WriteProtectionLift& operator=(const WriteProtectionLift&) = delete;
-
-private:
-    TindrelLib& lib_;
-    std::uint16_t status_ = 0xFFFF;
-    std::uint8_t protection_ = 0;
-};
 
 } // namespace
 

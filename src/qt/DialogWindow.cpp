@@ -211,11 +211,13 @@ void DialogWindow::refresh(Dialog& dialog, ControlId id, Change change) {
     if (bound == nullptr) {
         return;
     }
+    // Rebuilding the pages changes bound_, so the sheet's widget is taken first.
+    QWidget* widget = bound->widget;
     if (change == Change::Pages) {
-        rebuildPages(dialog, id, static_cast<QTabWidget*>(bound->widget));
+        rebuildPages(dialog, id, static_cast<QTabWidget*>(widget));
     }
     const ControlState state = dialog.shallowState(id);
-    ApplyControlState(bound->widget, state);
+    ApplyControlState(widget, state);
     if (bound->tree != nullptr) {
         bound->tree->select(state.selectedItem);
     }

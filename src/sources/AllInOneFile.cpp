@@ -130,7 +130,8 @@ AioSplit SplitAllInOne(BurnImage& image, ParameterState& state, const RomVersion
 SourcePick PickAllInOneFile(TindrelLib& lib, MessageSink& sink, const FilePicker& pick,
                             BurnImage& image, ParameterState& state) {
     DeviceConnection connection(lib, sink, InitFailureText::Capitalised);
-    const OpenStatus status = connection.open();
+    // The ROM version is read once the file is in: its failure then ends the pick as it stands.
+    const OpenStatus status = connection.open(false);
     if (status != OpenStatus::Open)
         return {FailedConnectionOutcome(status), {}};
     const auto path = pick();
@@ -141,9 +142,14 @@ SourcePick PickAllInOneFile(TindrelLib& lib, MessageSink& sink, const FilePicker
         return {PickOutcome::Unreadable, *path};
     }
 
-    if (IsCompactBackend(connection.backend()) && !connection.probeMemory())
+    RomVersion version;
+    if (!lib.GetRomVersion(version.bytes)) {
+        sink.message(MessageOf(DeviceMessage::RomVersionFailed));
         return {PickOutcome::NotSplit, *path};
-    switch (SplitAllInOne(image, state, connection.romVersion(), connection.memoryKind())) {
+    }
+    if (IsCompactBackend(version) && !connection.probeMemory())
+        return {PickOutcome::NotSplit, *path};
+    switch (SplitAllInOne(image, state, version, connection.memoryKind())) {
     case AioSplit::NoMemory:
         sink.message(MessageOf(DeviceMessage::NoMemory));
         return {PickOutcome::NotSplit, *path};

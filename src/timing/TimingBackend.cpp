@@ -2,8 +2,8 @@
 
 namespace tindrel {
 
-TimingBackend TimingBackendFromRom(const RomVersion& version) {
-    switch (ClassifyBackend(version)) {
+TimingBackend TimingBackendOf(BackendClass backend) {
+    switch (backend) {
     case BackendClass::Fixed694:
         return TimingBackend::Fixed694;
     case BackendClass::Fixed471:
@@ -13,6 +13,10 @@ TimingBackend TimingBackendFromRom(const RomVersion& version) {
     default:
         return TimingBackend::None;
     }
+}
+
+TimingBackend TimingBackendFromRom(const RomVersion& version) {
+    return TimingBackendOf(ClassifyBackend(version));
 }
 
 std::string_view MjpgButtonCaption(TimingBackend backend) {

@@ -14,6 +14,13 @@ inline constexpr const char* kAllInOneFilter =
     "Source File(*.SRC)|*.SRC|Source File(*.BIN)|*.BIN|Source File(*.HEX)|*.HEX|All File "
     "(*.*)|*.*|";
 
+inline constexpr const char* kSensorFileDefaultExtension = "*.txt";
+inline constexpr const char* kSensorFileFilter = "Text File (*.txt) | *.txt|All Files (*.*) | *.*|";
+
+inline constexpr const char* kDescriptorFileDefaultExtension = "*.sdat";
+inline constexpr const char* kDescriptorFileFilter =
+    "Binary Data (*.sdat) | *.txt|Binary Data (*.bin)| *.bin|All Files (*.*) | *.*|";
+
 // Flash Dump (a save dialog) and Flash Verify (an open dialog).
 inline constexpr const char* kFlashFileInitialName = "*.bin";
 inline constexpr const char* kFlashFileFilter =

@@ -8,6 +8,14 @@ CTindrelApp::CTindrelApp(DialogHost& host, TindrelLib& lib, const std::filesyste
                          StartOptions options)
     : host_(host), options_(options), window_(host, model_, lib, workingDir) {}
 
+std::vector<std::uint8_t> CTindrelApp::parameterBlock() const {
+    const ModelState* state = model_.view();
+    if (!state || !state->image)
+        return {};
+    const auto bytes = state->image->section(SectionId::Parameters).bytes();
+    return {bytes.begin(), bytes.end()};
+}
+
 int CTindrelApp::run() {
     if (options_.timingEditor) {
         // Once the main window has started and created the editor.

@@ -18,6 +18,7 @@ public:
                 StartOptions options = {});
 
     Dialog& mainWindow() override { return window_; }
+    std::vector<std::uint8_t> parameterBlock() const override;
     TindrelModel& model() { return model_; }
     // Shows the main window until it closes; returns its end code.
     int run();

@@ -90,7 +90,9 @@ void CTindrelDlg::bindHandlers() {
         sink_.message(modified ? MessageOf(WindowMessage::InfModified) : modified.message());
     });
     bindSourceHandlers();
+    bindSensorSourceHandlers();
     bindServiceHandlers();
+    bindParameterEditorHandlers();
     // The layout keeps this button hidden; the command still opens the editor.
     onCommand(m::TimingTableEdit, [this] {
         if (timingEditor_)

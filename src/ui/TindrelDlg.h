@@ -5,6 +5,9 @@
 #include "dialog/DialogMessageSink.h"
 #include "model/TindrelModel.h"
 #include "params/SourcePick.h"
+#include "params/editor/SetParamDialog.h"
+#include "sources/DescriptorFile.h"
+#include "sources/SensorTableFile.h"
 #include "timing/editor/TimingTableDlg.h"
 #include "tools/Checksum.h"
 #include "tools/ChipErase.h"
@@ -41,6 +44,8 @@ public:
     const BurnImage* burnImage() const { return state().image.get(); }
     const ParameterState& parameterState() const { return state().parameters; }
     const TimingTableDocument* timingDocument() const { return state().timingDocument.get(); }
+    // The parameter editor opened last; each opening replaces it.
+    SetParamDialog* parameterEditor() const { return parameterEditor_.get(); }
     // The timing table editor of the timing-table backends, created hidden at start-up.
     CTimingTableDlg* timingEditor() const { return timingEditor_.get(); }
 
@@ -53,6 +58,11 @@ private:
     void bindHandlers();
     void bindServiceHandlers();
     void bindSourceHandlers();
+    void bindSensorSourceHandlers();
+    void showSensorPick(const SensorPick& pick);
+    void showDescriptorPick(const DescriptorPick& pick);
+    void bindParameterEditorHandlers();
+    void openParameterEditor(ModelState& state, ControlId flashRadio);
     FilePicker openFilePicker(const char* filter, const char* defaultPattern,
                               std::function<void()> beforeDialog = {});
     void showCurrentMode(const ModelState& state);
@@ -96,6 +106,7 @@ private:
     DialogMessageSink sink_;
     std::filesystem::path workingDir_;
     ChecksumFile checksum_;
+    std::unique_ptr<SetParamDialog> parameterEditor_;
     // The editor's sub-editors before the editor, which reaches them until it goes.
     std::unique_ptr<DocumentEditorWindows> timingWindows_;
     std::unique_ptr<CTimingTableDlg> timingEditor_;

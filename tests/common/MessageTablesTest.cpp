@@ -5,6 +5,7 @@
 #include "device/DeviceMessages.h"
 #include "image/ImageMessages.h"
 #include "params/ParameterMessages.h"
+#include "params/editor/EditorMessages.h"
 #include "sources/SourceMessages.h"
 #include "timing/TimingMessages.h"
 #include "tools/ToolMessages.h"
@@ -41,6 +42,7 @@ std::vector<Entry> everyMessage() {
     collect(entries, "device", kDeviceMessages);
     collect(entries, "image", kImageMessages);
     collect(entries, "parameter", kParameterMessages);
+    collect(entries, "editor", kEditorMessages);
     collect(entries, "source", kSourceMessages);
     collect(entries, "timing", kTimingMessages);
     collect(entries, "tool", kToolMessages);
