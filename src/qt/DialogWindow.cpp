@@ -213,13 +213,14 @@ void DialogWindow::refresh(Dialog& dialog, ControlId id, Change change) {
     }
     // Rebuilding the pages changes bound_, so the sheet's widget is taken first.
     QWidget* widget = bound->widget;
+    TreeWidgetMirror* tree = bound->tree;
     if (change == Change::Pages) {
         rebuildPages(dialog, id, static_cast<QTabWidget*>(widget));
     }
     const ControlState state = dialog.shallowState(id);
     ApplyControlState(widget, state);
-    if (bound->tree != nullptr) {
-        bound->tree->select(state.selectedItem);
+    if (tree != nullptr) {
+        tree->select(state.selectedItem);
     }
 }
 
