@@ -1,5 +1,6 @@
 // One backup, erase, composition and verify cycle on a Fixed694 camera with instant timing: CPU
 // time per cycle and the library calls it takes.
+#include "QuietSink.h"
 #include "burn/BackupDeviceData.h"
 #include "burn/ComposeAndProgram.h"
 #include "burn/VerifyImage.h"
@@ -12,11 +13,6 @@
 namespace tindrel {
 namespace {
 
-class QuietSink : public MessageSink {
-public:
-    void message(const Message&) override {}
-    Answer ask(const Message&, Buttons) override { return Answer::Ok; }
-};
 
 void BM_Fixed694Cycle(benchmark::State& state) {
     CameraProfile profile;
@@ -24,7 +20,7 @@ void BM_Fixed694Cycle(benchmark::State& state) {
     CameraImages images = BlankImages(profile);
     for (std::size_t i = 0; i < images.flash.size(); ++i)
         images.flash[i] = static_cast<std::uint8_t>(i * 7 % 200);
-    QuietSink sink;
+    bench::QuietSink sink;
     auto image = BurnImage::Create(sink);
     // The descriptor data come from a file, as the flash's bytes hold no timing table.
     image->DescriptorFromFile = true;
