@@ -32,4 +32,27 @@ std::optional<std::size_t> SensorTableLength(std::span<const std::uint8_t> data)
     return static_cast<std::size_t>(length);
 }
 
+bool SensorDirectoryRises(std::span<const std::uint8_t> data) {
+    const auto header = ReadSensorDirectoryHeader(data);
+    if (!header)
+        return false;
+    for (std::size_t k = 0; k < header->count; ++k) {
+        if (bigEndian16(data, 3 + 2 * k) <= bigEndian16(data, 1 + 2 * k))
+            return false;
+    }
+    return true;
+}
+
+bool MoveSensorDirectory(std::span<std::uint8_t> data, int delta) {
+    const auto header = ReadSensorDirectoryHeader(data);
+    if (!header)
+        return false;
+    for (std::size_t k = 0; k <= header->count; ++k) {
+        const auto address = static_cast<std::uint16_t>(bigEndian16(data, 1 + 2 * k) + delta);
+        data[1 + 2 * k] = static_cast<std::uint8_t>(address >> 8);
+        data[2 + 2 * k] = static_cast<std::uint8_t>(address);
+    }
+    return true;
+}
+
 } // namespace tindrel

@@ -24,4 +24,11 @@ std::optional<SensorDirectoryHeader> ReadSensorDirectoryHeader(std::span<const s
 // Nothing when the header is incomplete or the addresses go backwards (a negative length).
 std::optional<std::size_t> SensorTableLength(std::span<const std::uint8_t> data);
 
+// True when the N + 1 addresses rise strictly (as signed 16-bit values).
+bool SensorDirectoryRises(std::span<const std::uint8_t> data);
+
+// Adds delta to the N + 1 addresses, in 16-bit arithmetic; the tables do not move. False (and
+// nothing changed) when the header is incomplete.
+bool MoveSensorDirectory(std::span<std::uint8_t> data, int delta);
+
 } // namespace tindrel

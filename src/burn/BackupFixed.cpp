@@ -1,0 +1,69 @@
+#include "burn/BackupDeviceData.h"
+#include "burn/FixedAreas.h"
+
+#include <array>
+
+namespace tindrel {
+namespace {
+
+// The fixed block's string slots the Reservation boxes keep.
+constexpr std::size_t kSerialNumberSlot = 0xC0;
+constexpr std::size_t kManufacturerSlot = 0x80;
+constexpr std::size_t kSlotSize = 64;
+
+bool readParameters(StorageAccess& storage, const BurnStep& step, const StorageLayout& layout) {
+    if (!step.parameters.ParametersLoaded)
+        return ReadArea(storage, step.image, layout, StorageArea::Parameters) &&
+               ReadArea(storage, step.image, layout, StorageArea::ParametersUpper);
+    const auto start = layout.find(StorageArea::Parameters)->address;
+    auto block = step.image.section(SectionId::Parameters).bytes();
+    const std::array<std::pair<bool, std::size_t>, 2> slots{{
+        {step.boxes.serialNumber, kSerialNumberSlot},
+        {step.boxes.manufacturer, kManufacturerSlot},
+    }};
+    for (const auto& [kept, offset] : slots) {
+        if (kept && !storage.read(start + static_cast<std::uint32_t>(offset),
+                                  block.subspan(offset, kSlotSize)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool BackupFixedDeviceData(const BurnStep& step, const RomVersion& version) {
+    const StorageLayout& layout = SerialFlashLayout(version);
+    const BackendClass backend = ClassifyBackend(version);
+    const bool fixed2048 = backend == BackendClass::Fixed2048;
+    BurnImage& image = step.image;
+    StorageAccess storage(step.lib, MemoryKind::SerialFlash, step.sink);
+
+    const bool keepDescriptor =
+        !image.DescriptorFromFile && (!fixed2048 || step.boxes.keepDescriptor);
+    const std::array<std::pair<bool, StorageArea>, 7> areas{{
+        {!image.RomCodeFromFile, StorageArea::RomCode},
+        {keepDescriptor, StorageArea::Descriptor},
+        {!image.SensorTableFromFile, StorageArea::Sensor},
+        {fixed2048 && step.boxes.defectPositions, StorageArea::Defect},
+        {fixed2048 && step.boxes.defectPositions, StorageArea::DefectSxga},
+        {fixed2048 && step.boxes.defectPositions, StorageArea::DefectVga},
+        {step.boxes.customSpace, StorageArea::Custom},
+    }};
+    if (!readParameters(storage, step, layout))
+        return false;
+    for (const auto& [kept, area] : areas) {
+        if (kept && !ReadArea(storage, image, layout, area))
+            return false;
+    }
+    return true;
+}
+
+bool BackupDeviceData(const BurnStep& step) {
+    const auto version = ReadStepRomVersion(step.lib, step.sink);
+    if (!version)
+        return false;
+    return IsCompactBackend(*version) ? BackupCompactDeviceData(step, *version)
+                                      : BackupFixedDeviceData(step, *version);
+}
+
+} // namespace tindrel

@@ -1,0 +1,56 @@
+#include "burn/FixedAreas.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tindrel {
+namespace {
+
+using A = StorageArea;
+
+// The areas that have a section of their own; the compact parts composed from the parameter
+// block sit at offsets only the data tells.
+constexpr std::array<AreaSection, 11> kAreaSections{{
+    {A::RomCode, SectionId::RomCode, 0},
+    {A::Descriptor, SectionId::Descriptor, 0},
+    {A::Parameters, SectionId::Parameters, 0},
+    {A::ParametersUpper, SectionId::Parameters, kFixed2048UpperParameterOffset},
+    {A::Crc16Table, SectionId::Crc16Table, 0},
+    {A::Custom, SectionId::Custom, 0},
+    {A::Sensor, SectionId::Sensor, 0},
+    {A::Defect, SectionId::Defect, 0},
+    {A::DefectSxga, SectionId::DefectSxga, 0},
+    {A::DefectVga, SectionId::DefectVga, 0},
+    {A::IspIq, SectionId::IspIq, 0},
+}};
+
+} // namespace
+
+std::optional<std::span<std::uint8_t>> AreaBytes(BurnImage& image, const StorageLayout& layout,
+                                                 StorageArea area) {
+    const auto placement = layout.find(area);
+    if (!placement)
+        return std::nullopt;
+    const auto where = std::find_if(kAreaSections.begin(), kAreaSections.end(),
+                                    [area](const AreaSection& row) { return row.area == area; });
+    if (where == kAreaSections.end())
+        return std::nullopt;
+    return Within(image.section(where->section).bytes(), where->offset, placement->length);
+}
+
+bool ReadArea(StorageAccess& storage, BurnImage& image, const StorageLayout& layout,
+              StorageArea area) {
+    const auto bytes = AreaBytes(image, layout, area);
+    return !bytes || storage.read(layout.find(area)->address, *bytes);
+}
+
+bool WriteArea(StorageAccess& storage, BurnImage& image, const StorageLayout& layout,
+               StorageArea area, std::size_t skip) {
+    const auto bytes = AreaBytes(image, layout, area);
+    if (!bytes || skip >= bytes->size())
+        return true;
+    return storage.write(layout.find(area)->address + static_cast<std::uint32_t>(skip),
+                         bytes->subspan(skip));
+}
+
+} // namespace tindrel

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "burn/StorageAccess.h"
+#include "image/BurnImage.h"
+#include "image/StorageLayout.h"
+
+#include <optional>
+#include <span>
+
+namespace tindrel {
+
+// Where a storage area's bytes sit in the burn image: its section and the offset in it.
+struct AreaSection {
+    StorageArea area;
+    SectionId section;
+    std::size_t offset;
+};
+
+// The image's bytes of an area of the layout: as many as the area holds, from its section's
+// offset; nothing when the layout has no such area or the area has no section of its own.
+std::optional<std::span<std::uint8_t>> AreaBytes(BurnImage& image, const StorageLayout& layout,
+                                                 StorageArea area);
+
+// Reads the whole area from the storage into its section. True when the layout has no such area.
+bool ReadArea(StorageAccess& storage, BurnImage& image, const StorageLayout& layout,
+              StorageArea area);
+// Writes the area's bytes from its section, skipping its first `skip` bytes.
+bool WriteArea(StorageAccess& storage, BurnImage& image, const StorageLayout& layout,
+               StorageArea area, std::size_t skip = 0);
+
+} // namespace tindrel

@@ -1,0 +1,57 @@
+#include "burn/StorageAccess.h"
+
+#include "device/DeviceMessages.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace tindrel {
+
+StorageAccess::StorageAccess(TindrelLib& lib, MemoryKind kind, MessageSink& sink)
+    : lib_(lib),
+      readRequest_(kind == MemoryKind::Eeprom ? request::ReadEeprom : request::ReadSerialFlash),
+      writeRequest_(kind == MemoryKind::Eeprom ? request::WriteEeprom : request::WriteSerialFlash),
+      sink_(sink) {}
+
+bool StorageAccess::read(std::uint32_t address, std::span<std::uint8_t> into) {
+    if (into.empty() || lib_.ReqToDriver(readRequest_, address, into))
+        return true;
+    sink_.message(MessageOf(DeviceMessage::RequestFailed));
+    return false;
+}
+
+bool StorageAccess::write(std::uint32_t address, std::span<const std::uint8_t> bytes) {
+    // The library's request takes a writable buffer; it gets a copy.
+    std::vector<std::uint8_t> copy(bytes.begin(), bytes.end());
+    if (copy.empty() || lib_.ReqToDriver(writeRequest_, address, copy))
+        return true;
+    sink_.message(MessageOf(DeviceMessage::RequestFailed));
+    return false;
+}
+
+bool StorageAccess::verify(std::uint32_t address, std::span<const std::uint8_t> expected,
+                           const Message& difference) {
+    std::vector<std::uint8_t> stored(expected.size());
+    if (!read(address, stored))
+        return false;
+    if (std::equal(stored.begin(), stored.end(), expected.begin()))
+        return true;
+    sink_.message(difference);
+    return false;
+}
+
+std::optional<std::span<std::uint8_t>> Within(std::span<std::uint8_t> bytes, std::size_t offset,
+                                              std::size_t length) {
+    if (offset > bytes.size() || length > bytes.size() - offset)
+        return std::nullopt;
+    return bytes.subspan(offset, length);
+}
+
+std::optional<std::span<const std::uint8_t>> Within(std::span<const std::uint8_t> bytes,
+                                                    std::size_t offset, std::size_t length) {
+    if (offset > bytes.size() || length > bytes.size() - offset)
+        return std::nullopt;
+    return bytes.subspan(offset, length);
+}
+
+} // namespace tindrel

@@ -1,0 +1,153 @@
+#include "burn/VerifyImage.h"
+
+#include "burn/BurnMessages.h"
+#include "burn/FixedAreas.h"
+#include "device/DeviceMessages.h"
+#include "params/CompactChain.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tindrel {
+namespace {
+
+constexpr std::size_t kFirstBytes = 16;
+// The timing-table backends leave the parameters' last 8 bytes out of the comparison.
+constexpr std::size_t kUncomparedParameterTail = 8;
+constexpr std::size_t kEmptinessProbe = 4;
+constexpr std::uint32_t kCompactRomAddress = 0x6000;
+constexpr std::uint32_t kIspIqAddress = 0x3000;
+constexpr std::size_t kIspIqProbe = 8;
+
+// Writes the ROM code's first 16 bytes at address, reads them back and compares.
+bool completeRomCode(StorageAccess& storage, const BurnImage& image, std::uint32_t address) {
+    const auto first = image.section(SectionId::RomCode).bytes().first(kFirstBytes);
+    return storage.write(address, first) &&
+           storage.verify(address, first, MessageOf(BurnMessage::FirstBytesCompare));
+}
+
+struct AreaCheck {
+    bool wanted;
+    StorageArea area;
+    BurnMessage difference;
+    // Bytes left out at the area's start and end.
+    std::size_t skipFront = 0;
+    std::size_t skipBack = 0;
+};
+
+bool verifyFixed(const BurnStep& step, const RomVersion& version) {
+    BurnImage& image = step.image;
+    const StorageLayout& layout = SerialFlashLayout(version);
+    const bool fixed2048 = ClassifyBackend(version) == BackendClass::Fixed2048;
+    const ReservationBoxes& boxes = step.boxes;
+    const bool descriptors =
+        fixed2048 ? boxes.keepDescriptor || boxes.descriptorFile
+                  : !image.section(SectionId::Sensor).startsErased(kEmptinessProbe) &&
+                        !image.section(SectionId::Parameters).startsErased(kEmptinessProbe);
+    using A = StorageArea;
+    using M = BurnMessage;
+    const bool defects = fixed2048 && boxes.defectPositions;
+    const std::array<AreaCheck, 10> checks{{
+        {true, A::RomCode, M::RomCodeCompare, kFirstBytes},
+        {fixed2048 && descriptors, A::Descriptor, M::DescriptorDataCompare},
+        {true, A::Parameters, M::ParametersCompare, 0, fixed2048 ? 0 : kUncomparedParameterTail},
+        {fixed2048, A::ParametersUpper, M::ParametersCompare},
+        {true, A::Sensor, M::SensorDataCompare},
+        {defects, A::Defect, M::DefectPositionCompare},
+        {defects, A::DefectSxga, M::DefectPositionCompare},
+        {defects, A::DefectVga, M::DefectPositionCompare},
+        {!fixed2048 && descriptors, A::Descriptor, M::DescriptorDataCompare},
+        {boxes.customSpace, A::Custom, M::CustomSpaceCompare},
+    }};
+    StorageAccess storage(step.lib, MemoryKind::SerialFlash, step.sink);
+    const auto verify = [&](const AreaCheck& check) {
+        const auto bytes = AreaBytes(image, layout, check.area);
+        if (!check.wanted || !bytes)
+            return true;
+        const std::size_t length = bytes->size() - check.skipFront - check.skipBack;
+        return storage.verify(layout.find(check.area)->address +
+                                  static_cast<std::uint32_t>(check.skipFront),
+                              bytes->subspan(check.skipFront, length), MessageOf(check.difference));
+    };
+    return std::all_of(checks.begin(), checks.end(), verify) && completeRomCode(storage, image, 0);
+}
+
+bool verifyCompact(const BurnStep& step, const RomVersion& version) {
+    const BurnImage& image = step.image;
+    const auto block = image.section(SectionId::Parameters).bytes();
+    const auto& parameters = step.parameters;
+    if (image.WholeEepromImage) {
+        StorageAccess eeprom(step.lib, MemoryKind::Eeprom, step.sink);
+        const auto length =
+            std::min<std::size_t>(static_cast<std::size_t>(std::max(parameters.EepromCapacity, 0)),
+                                  image.section(SectionId::RomCode).size());
+        return eeprom.verify(0, image.section(SectionId::RomCode).bytes().first(length),
+                             MessageOf(BurnMessage::WholeEepromCompare));
+    }
+    const auto kind = ProbeStepStorage(step.lib, step.sink);
+    if (!kind)
+        return false;
+    if (*kind != MemoryKind::SerialFlash && *kind != MemoryKind::Eeprom) {
+        step.sink.message(MessageOf(DeviceMessage::NoMemory));
+        return false;
+    }
+    StorageAccess storage(step.lib, *kind, step.sink);
+    const auto length = static_cast<std::size_t>(std::max(parameters.ParameterLength, 0));
+    const bool flash = *kind == MemoryKind::SerialFlash;
+    const std::size_t record = length < block.size() ? block[length] : 0;
+    const bool video = ClassifyBackend(version) == BackendClass::CompactVideo;
+    struct Part {
+        bool wanted;
+        std::uint32_t address;
+        std::optional<std::span<const std::uint8_t>> bytes;
+        BurnMessage difference;
+    };
+    const auto sensor = image.section(SectionId::Sensor).bytes();
+    const auto iq = image.section(SectionId::IspIq).bytes();
+    const bool iqPresent = !std::all_of(iq.begin(), iq.begin() + kIspIqProbe,
+                                        [](std::uint8_t b) { return b == 0xFF; });
+    const std::array<Part, 6> parts{{
+        {true, 0, Within(block, 0, length), BurnMessage::ParametersCompare},
+        {flash, compact::kApplicationParametersAddress, Within(block, length, record),
+         BurnMessage::ApplicationParametersCompare},
+        {flash, compact::kDriverParametersAddress,
+         Within(block, length + record, compact::kDriverParametersSize),
+         BurnMessage::DriverParametersCompare},
+        {flash && video, compact::kVideoControlAddress,
+         Within(block, length + record + compact::kDriverParametersSize,
+                compact::kVideoControlSize),
+         BurnMessage::VideoControlCompare},
+        {image.BurnSensorTable, static_cast<std::uint32_t>(length),
+         Within(sensor, 0, static_cast<std::size_t>(std::max(image.SensorTableLength, 0))),
+         BurnMessage::SensorDataCompare},
+        {flash && video && iqPresent, kIspIqAddress, iq, BurnMessage::SensorDataCompare},
+    }};
+    for (const Part& part : parts) {
+        if (!part.wanted)
+            continue;
+        // A length that leaves the image cannot have been written from it.
+        if (!part.bytes) {
+            step.sink.message(MessageOf(part.difference));
+            return false;
+        }
+        if (!storage.verify(part.address, *part.bytes, MessageOf(part.difference)))
+            return false;
+    }
+    if (!flash)
+        return true;
+    const auto rom = image.section(SectionId::RomCode).bytes();
+    return storage.verify(kCompactRomAddress + kFirstBytes, rom.subspan(kFirstBytes),
+                          MessageOf(BurnMessage::RomCodeCompare)) &&
+           completeRomCode(storage, image, kCompactRomAddress);
+}
+
+} // namespace
+
+bool VerifyImage(const BurnStep& step) {
+    const auto version = ReadStepRomVersion(step.lib, step.sink);
+    if (!version)
+        return false;
+    return IsCompactBackend(*version) ? verifyCompact(step, *version) : verifyFixed(step, *version);
+}
+
+} // namespace tindrel
