@@ -52,6 +52,7 @@ const std::vector<ScriptRun::Form>& ScriptRun::Forms() {
         {"flash ADDR BYTES...", &ScriptRun::flash},
         {"eeprom ADDR BYTES...", &ScriptRun::eeprom},
         {"file TEXT size INT", &ScriptRun::fileSize},
+        {"file TEXT absent", &ScriptRun::fileAbsent},
         {"file TEXT BYTES...", &ScriptRun::fileBytes},
         {"dump", &ScriptRun::dump},
     };
