@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace tindrel {
 
@@ -16,6 +18,9 @@ class Application {
 public:
     virtual ~Application() = default;
     virtual Dialog& mainWindow() = 0;
+    // The parameter block the program holds, for drivers that check what an editor stored;
+    // empty for a program without one or while a burn run holds it.
+    virtual std::vector<std::uint8_t> parameterBlock() const { return {}; }
 };
 
 // Builds the application on a host and a device library; workingDir is the directory the

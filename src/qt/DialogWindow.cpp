@@ -199,10 +199,12 @@ void DialogWindow::refresh(Dialog& dialog, ControlId id, Change change) {
     if (bound == nullptr) {
         return;
     }
+    // Rebuilding the pages changes bound_, so the sheet's widget is taken first.
+    QWidget* widget = bound->widget;
     if (change == Change::Pages) {
-        rebuildPages(dialog, id, static_cast<QTabWidget*>(bound->widget));
+        rebuildPages(dialog, id, static_cast<QTabWidget*>(widget));
     }
-    ApplyControlState(bound->widget, dialog.state(id));
+    ApplyControlState(widget, dialog.state(id));
 }
 
 void DialogWindow::refreshWindow() {

@@ -5,6 +5,14 @@ namespace tindrel {
 CTindrelApp::CTindrelApp(DialogHost& host, TindrelLib& lib, const std::filesystem::path& workingDir)
     : host_(host), window_(host, model_, lib, workingDir) {}
 
+std::vector<std::uint8_t> CTindrelApp::parameterBlock() const {
+    const ModelState* state = model_.view();
+    if (!state || !state->image)
+        return {};
+    const auto bytes = state->image->section(SectionId::Parameters).bytes();
+    return {bytes.begin(), bytes.end()};
+}
+
 int CTindrelApp::run() {
     return host_.runModal(window_);
 }

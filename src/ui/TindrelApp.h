@@ -11,6 +11,7 @@ public:
     CTindrelApp(DialogHost& host, TindrelLib& lib, const std::filesystem::path& workingDir);
 
     Dialog& mainWindow() override { return window_; }
+    std::vector<std::uint8_t> parameterBlock() const override;
     TindrelModel& model() { return model_; }
     // Shows the main window until it closes; returns its end code.
     int run();

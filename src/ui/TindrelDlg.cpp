@@ -92,6 +92,7 @@ void CTindrelDlg::bindHandlers() {
     bindSourceHandlers();
     bindSensorSourceHandlers();
     bindServiceHandlers();
+    bindParameterEditorHandlers();
     bindBurnHandlers();
     for (ControlId low = 0; low < 0x10; ++low)
         onCommand(m::SysCommandAbout + low, [this] { showAbout(); });

@@ -6,6 +6,7 @@
 #include "dialog/DialogMessageSink.h"
 #include "model/TindrelModel.h"
 #include "params/SourcePick.h"
+#include "params/editor/SetParamDialog.h"
 #include "sources/DescriptorFile.h"
 #include "sources/SensorTableFile.h"
 #include "tools/Checksum.h"
@@ -43,6 +44,8 @@ public:
     const BurnImage* burnImage() const { return state().image.get(); }
     const ParameterState& parameterState() const { return state().parameters; }
     const TimingTableDocument* timingDocument() const { return state().timingDocument.get(); }
+    // The parameter editor opened last; each opening replaces it.
+    SetParamDialog* parameterEditor() const { return parameterEditor_.get(); }
 
 protected:
     void onInit() override;
@@ -59,6 +62,8 @@ private:
     void startBurn(ModelState& state);
     void showSensorPick(const SensorPick& pick);
     void showDescriptorPick(const DescriptorPick& pick);
+    void bindParameterEditorHandlers();
+    void openParameterEditor(ModelState& state, ControlId flashRadio);
     FilePicker openFilePicker(const char* filter, const char* defaultPattern,
                               std::function<void()> beforeDialog = {});
     void showCurrentMode(const ModelState& state);
@@ -101,6 +106,7 @@ private:
     DialogMessageSink sink_;
     std::filesystem::path workingDir_;
     ChecksumFile checksum_;
+    std::unique_ptr<SetParamDialog> parameterEditor_;
 };
 
 } // namespace tindrel

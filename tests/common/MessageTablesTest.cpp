@@ -6,6 +6,7 @@
 #include "device/DeviceMessages.h"
 #include "image/ImageMessages.h"
 #include "params/ParameterMessages.h"
+#include "params/editor/EditorMessages.h"
 #include "sources/SourceMessages.h"
 #include "timing/TimingMessages.h"
 #include "tools/ToolMessages.h"
@@ -43,6 +44,7 @@ std::vector<Entry> everyMessage() {
     collect(entries, "device", kDeviceMessages);
     collect(entries, "image", kImageMessages);
     collect(entries, "parameter", kParameterMessages);
+    collect(entries, "editor", kEditorMessages);
     collect(entries, "source", kSourceMessages);
     collect(entries, "timing", kTimingMessages);
     collect(entries, "tool", kToolMessages);

@@ -334,6 +334,12 @@ void ScriptRun::eeprom(const std::vector<Word>& words) {
                {words.begin() + 2, words.end()});
 }
 
+void ScriptRun::params(const std::vector<Word>& words) {
+    Expect(app_ != nullptr, "no window: the application has not started");
+    checkBytes("the parameter block", app_->parameterBlock(), *ParseHex(words[1]),
+               {words.begin() + 2, words.end()});
+}
+
 void ScriptRun::fileBytes(const std::vector<Word>& words) {
     const std::filesystem::path path = resolve(words[1].text);
     std::ifstream in(path, std::ios::binary);

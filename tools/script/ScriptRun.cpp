@@ -51,6 +51,7 @@ const std::vector<ScriptRun::Form>& ScriptRun::Forms() {
         {"wait", &ScriptRun::wait},
         {"flash ADDR BYTES...", &ScriptRun::flash},
         {"eeprom ADDR BYTES...", &ScriptRun::eeprom},
+        {"params ADDR BYTES...", &ScriptRun::params},
         {"file TEXT size INT", &ScriptRun::fileSize},
         {"file TEXT absent", &ScriptRun::fileAbsent},
         {"file TEXT BYTES...", &ScriptRun::fileBytes},
@@ -159,9 +160,10 @@ Dialog& ScriptRun::window() {
 
 namespace {
 
-// The control on the window or on the page in front of one of its tab sheets.
+// The control on the window or on the page in front of one of its tab sheets. A page may reuse
+// the id of a control its window keeps hidden; the page's control, which the user sees, wins.
 Dialog* FindControl(Dialog& dialog, ControlId id) {
-    if (dialog.has(id)) {
+    if (dialog.has(id) && dialog.isShown(id)) {
         return &dialog;
     }
     for (const ControlState& control : dialog.controls()) {
@@ -174,7 +176,7 @@ Dialog* FindControl(Dialog& dialog, ControlId id) {
             return found;
         }
     }
-    return nullptr;
+    return dialog.has(id) ? &dialog : nullptr;
 }
 
 } // namespace

@@ -90,6 +90,7 @@ private:
     void wait(const std::vector<Word>& words);
     void flash(const std::vector<Word>& words);
     void eeprom(const std::vector<Word>& words);
+    void params(const std::vector<Word>& words);
     void fileBytes(const std::vector<Word>& words);
     void fileSize(const std::vector<Word>& words);
     void fileAbsent(const std::vector<Word>& words);
