@@ -6,6 +6,7 @@
 #include "ui/WindowBurnObserver.h"
 
 #include <memory>
+#include <optional>
 
 namespace tindrel {
 namespace {
@@ -71,11 +72,12 @@ void CTindrelDlg::startBurn(ModelState& state) {
     auto run = model_.beginRun();
     if (!run)
         return;
-    // The run's hold on the model moves to the worker, which releases it when the run ends.
-    auto access = std::make_shared<TindrelModel::RunAccess>(std::move(*run));
+    // The run's hold on the model moves to the worker, which releases it as soon as the run ends.
+    auto access = std::make_shared<std::optional<TindrelModel::RunAccess>>(std::move(run));
     host().startThread([this, access, options] {
         WindowBurnObserver observer(*this);
-        BurnWorker({lib_, access->state(), options, observer});
+        BurnWorker({lib_, (*access)->state(), options, observer});
+        access->reset();
     });
 }
 
