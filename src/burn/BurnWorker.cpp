@@ -133,8 +133,11 @@ void Worker::runPasses() {
     observer_.progressPosition(0);
     heartbeat_.start();
     while (image_.LoopCount >= 1) {
-        if (!pass())
+        if (!pass()) {
+            // A failed pass is never reported as "SUCCESS", whatever passes went before it.
+            success_ = false;
             return;
+        }
         observer_.progressPosition(kProgressMax);
         success_ = true;
         --image_.LoopCount;

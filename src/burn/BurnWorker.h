@@ -22,7 +22,7 @@ struct BurnRun {
     std::chrono::milliseconds heartbeatPeriod = kHeartbeatPeriod;
 };
 
-// True when at least one pass completed (the run showed "SUCCESS").
+// True when every pass completed (the run showed "SUCCESS").
 bool BurnWorker(const BurnRun& run);
 
 // "%.2f s" of the milliseconds, as the step captions show a time.

@@ -72,10 +72,13 @@ void WindowBurnObserver::sensorSourceReset() {
 }
 
 void WindowBurnObserver::notice(const Message& message) {
-    // Shown from a thread of its own, so the run goes on while the box is up.
+    // Shown from a thread of its own, so the run goes on while the box is up; threads are
+    // started from the window thread.
     Dialog* owner = &window_;
-    window_.host().startThread(
-        [owner, message] { DialogMessageSink(owner->host(), owner).message(message); });
+    window_.host().postToWindowThread([owner, message] {
+        owner->host().startThread(
+            [owner, message] { DialogMessageSink(owner->host(), owner).message(message); });
+    });
 }
 
 } // namespace tindrel

@@ -321,6 +321,32 @@ TEST(BurnRun, TwoPassesCountDownAndBurnTwice) {
     EXPECT_EQ(rig.state.image->LoopCount, 0);
 }
 
+// A loop whose second pass fails is a failed run: no "SUCCESS", no reset.
+TEST(BurnRun, ALaterPassThatFailsIsNotReportedAsSuccess) {
+    RunRig good(kFixed694);
+    good.fillFixed694();
+    good.options.loopCount = 2;
+    ASSERT_TRUE(good.run());
+    const auto names = good.callNames();
+    const auto secondErase =
+        std::find(std::find(names.begin(), names.end(), "EraseSF") + 1, names.end(), "EraseSF");
+    ASSERT_NE(secondErase, names.end());
+
+    RunRig rig(kFixed694);
+    rig.fillFixed694();
+    rig.options.loopCount = 2;
+    rig.profile.faults = {
+        {FaultKind::FailNth, static_cast<std::uint32_t>(secondErase - names.begin() + 1)}};
+    EXPECT_FALSE(rig.run());
+    EXPECT_EQ(rig.observer.messageTexts(), std::vector<std::string>{"Chip Erase Failed!"});
+    const auto& events = rig.observer.events;
+    EXPECT_LT(IndexOf(events, "LOOP=Left : 1"), events.size());
+    EXPECT_TRUE(std::none_of(events.begin(), events.end(),
+                             [](const std::string& e) { return e.starts_with("RESULT=SUCCESS"); }));
+    const auto calls = rig.callNames();
+    EXPECT_EQ(std::find(calls.begin(), calls.end(), "ResetDevice"), calls.end());
+}
+
 TEST(BurnRun, ParametersOnlyReadsTheDeviceWritesTheFileAndLeavesTheStorage) {
     TempFolder folder;
     RunRig rig(kFixed694);
