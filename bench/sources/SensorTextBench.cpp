@@ -1,4 +1,4 @@
-#include "common/MessageSink.h"
+#include "QuietSink.h"
 #include "sources/SensorTableFile.h"
 #include "sources/SensorTableLayout.h"
 #include "sources/SensorText.h"
@@ -11,11 +11,6 @@
 namespace tindrel {
 namespace {
 
-class QuietSink : public MessageSink {
-public:
-    void message(const Message&) override {}
-    Answer ask(const Message&, Buttons) override { return Answer::Ok; }
-};
 
 constexpr std::size_t kTextSize = 1 << 20;
 
@@ -58,7 +53,7 @@ void BM_CompileSensorText(benchmark::State& state) {
 // The whole preparation of a burn: compile, then the directory form over the sensor area.
 void BM_PrepareSensorTable(benchmark::State& state) {
     const auto& text = largeText();
-    QuietSink sink;
+    bench::QuietSink sink;
     SensorTableRequest request;
     request.backend = BackendClass::Fixed471;
     request.base = SensorTableAddress(request.backend);

@@ -1,4 +1,4 @@
-#include "common/MessageSink.h"
+#include "QuietSink.h"
 #include "timing/StreamLayout.h"
 #include "timing/SubEditors.h"
 #include "timing/TableValidation.h"
@@ -14,11 +14,6 @@
 namespace tindrel {
 namespace {
 
-class QuietSink : public MessageSink {
-public:
-    void message(const Message&) override {}
-    Answer ask(const Message&, Buttons) override { return Answer::Ok; }
-};
 
 constexpr std::size_t kInitialTables = 200;
 
@@ -34,7 +29,7 @@ std::string largeTable(std::size_t number) {
 
 void setTable(TimingTableDocument& document, TableKind kind, std::size_t index,
               const std::string& text) {
-    QuietSink sink;
+    bench::QuietSink sink;
     auto table = document.table(kind, index);
     if (!ValidateCommandTable(text, kind, TableCapacity(kind), table.bytes, sink))
         throw std::runtime_error("benchmark table refused");
@@ -82,7 +77,7 @@ std::unique_ptr<TimingTableDocument> largeDocument() {
 const std::string& largeText() {
     static const std::string text = [] {
         auto document = largeDocument();
-        QuietSink sink;
+        bench::QuietSink sink;
         DocumentSubEditors editors(*document);
         if (!CompileTimingTable(*document, editors, sink))
             throw std::runtime_error("benchmark document refused");
@@ -93,7 +88,7 @@ const std::string& largeText() {
 
 void BM_TextToBytes(benchmark::State& state) {
     const std::string& text = largeText();
-    QuietSink sink;
+    bench::QuietSink sink;
     for (auto _ : state)
         benchmark::DoNotOptimize(TextToBytes(text, sink));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
@@ -101,7 +96,7 @@ void BM_TextToBytes(benchmark::State& state) {
 
 void BM_ReadTimingTableText(benchmark::State& state) {
     const std::string& text = largeText();
-    QuietSink sink;
+    bench::QuietSink sink;
     auto document = std::make_unique<TimingTableDocument>(TimingBackend::Fixed694);
     for (auto _ : state) {
         if (!ReadTimingTableText(text, DecodeMode::Editor, *document, sink))
@@ -112,7 +107,7 @@ void BM_ReadTimingTableText(benchmark::State& state) {
 
 void BM_Compile(benchmark::State& state) {
     auto document = largeDocument();
-    QuietSink sink;
+    bench::QuietSink sink;
     DocumentSubEditors editors(*document);
     std::size_t size = 0;
     for (auto _ : state) {
