@@ -98,6 +98,7 @@ void CTindrelDlg::bindHandlers() {
         if (timingEditor_)
             timingEditor_->show(true);
     });
+    bindBurnHandlers();
     for (ControlId low = 0; low < 0x10; ++low)
         onCommand(m::SysCommandAbout + low, [this] { showAbout(); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "burn/BurnOptions.h"
 #include "device/DeviceConnection.h"
 #include "dialog/Dialog.h"
 #include "dialog/DialogMessageSink.h"
@@ -59,6 +60,9 @@ private:
     void bindServiceHandlers();
     void bindSourceHandlers();
     void bindSensorSourceHandlers();
+    void bindBurnHandlers();
+    BurnOptions burnOptions(const ModelState& state) const;
+    void startBurn(ModelState& state);
     void showSensorPick(const SensorPick& pick);
     void showDescriptorPick(const DescriptorPick& pick);
     void bindParameterEditorHandlers();

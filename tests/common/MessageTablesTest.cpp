@@ -1,6 +1,7 @@
 // A self-check over every domain's message table: each text is defined once, so it always shows
 // with the same caption and icon, and its placeholders are ones the formatter fills.
 #include "burn/DescriptorMessages.h"
+#include "burn/RunMessages.h"
 #include "common/FileMessages.h"
 #include "device/DeviceMessages.h"
 #include "image/ImageMessages.h"
@@ -39,6 +40,7 @@ std::vector<Entry> everyMessage() {
     // Its first row stands for "nothing went wrong" and has no text.
     collect(entries, "descriptor", kDescriptorMessages, 1);
     collect(entries, "file", kFileMessages);
+    collect(entries, "run", kRunMessages);
     collect(entries, "device", kDeviceMessages);
     collect(entries, "image", kImageMessages);
     collect(entries, "parameter", kParameterMessages);

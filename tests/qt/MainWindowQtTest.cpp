@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -71,6 +72,55 @@ TEST(MainWindowQtTest, WidgetsMirrorTheMainWindowAndAClickReachesIt) {
     EXPECT_TRUE(Find<QRadioButton>(*window, m::RomFlash)->isEnabled());
     EXPECT_TRUE(Find<QRadioButton>(*window, m::RomFlash)->isChecked());
     EXPECT_FALSE(Find<QRadioButton>(*window, m::AioFlash)->isEnabled());
+    dialog.show(false);
+}
+
+// GO on a Fixed694 camera: the worker burns it while the window stays drawn, its message box is
+// answered on the window thread, and the window comes back with "SUCCESS"; the picture shows the
+// window after the run.
+TEST(MainWindowQtTest, GoBurnsTheCameraAndTheWindowShowsSuccess) {
+    QtHost host;
+    CameraProfile profile;
+    CameraImages images = BlankImages(profile);
+    images.flash[0] = 0x12;
+    for (std::size_t slot = 1; slot <= 5; ++slot) {
+        images.flash[0xC000 + 64 * slot] = 0x0A;
+        images.flash[0xC000 + 64 * slot + 1] = 0x03;
+    }
+    SimulatedCamera camera(profile, std::move(images));
+    TindrelModel model;
+    CTindrelDlg dialog(host, model, camera, std::filesystem::temp_directory_path());
+    host.createWindow(dialog);
+    dialog.show(true);
+    DialogWindow* window = host.windowOf(dialog);
+    ASSERT_NE(window, nullptr);
+
+    std::vector<QString> answered;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            answered.push_back(box->text());
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        }
+    });
+    answer.start(0);
+    QTest::mouseClick(Find<QPushButton>(*window, m::Go), Qt::LeftButton);
+    // The run releases the model when it ends; the notice's box may come a little later.
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !model.runInProgress() && !answered.empty(); }, 60000));
+    answer.stop();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(answered, std::vector<QString>{"Parameters or Timing Table Is Empty!! The "
+                                             "Descriptor Would Not Be Burned!!"});
+    EXPECT_TRUE(dialog.text(m::ResultIndicator).starts_with("SUCCESS\n"));
+    EXPECT_TRUE(Find<QWidget>(*window, m::ResultIndicator)->isVisible());
+    EXPECT_EQ(Find<QProgressBar>(*window, m::Progress)->value(), 68);
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_TRUE(Find<QPushButton>(*window, m::Go)->isEnabled());
+    EXPECT_EQ(Find<QPushButton>(*window, m::Go)->text(), "GO");
+    EXPECT_EQ(camera.flash()[0], 0x12);
+    SaveScreenshot(*window, "main-window-after-burn");
     dialog.show(false);
 }
 

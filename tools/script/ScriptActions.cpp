@@ -359,6 +359,11 @@ void ScriptRun::fileSize(const std::vector<Word>& words) {
                Found("size " + words[3].text, std::to_string(size)));
 }
 
+void ScriptRun::fileAbsent(const std::vector<Word>& words) {
+    const std::filesystem::path path = resolve(words[1].text);
+    Expect(!std::filesystem::exists(path), "file " + Quote(path.string()) + " exists");
+}
+
 void ScriptRun::dump(const std::vector<Word>&) {
     Dialog& current = window();
     *setup_.out << "window " << Quote(current.title()) << (current.visible() ? "" : " hidden")

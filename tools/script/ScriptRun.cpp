@@ -53,6 +53,7 @@ const std::vector<ScriptRun::Form>& ScriptRun::Forms() {
         {"eeprom ADDR BYTES...", &ScriptRun::eeprom},
         {"params ADDR BYTES...", &ScriptRun::params},
         {"file TEXT size INT", &ScriptRun::fileSize},
+        {"file TEXT absent", &ScriptRun::fileAbsent},
         {"file TEXT BYTES...", &ScriptRun::fileBytes},
         {"dump", &ScriptRun::dump},
     };

@@ -93,6 +93,7 @@ private:
     void params(const std::vector<Word>& words);
     void fileBytes(const std::vector<Word>& words);
     void fileSize(const std::vector<Word>& words);
+    void fileAbsent(const std::vector<Word>& words);
     void dump(const std::vector<Word>& words);
 
     const std::filesystem::path file_;

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "burn/BurnObserver.h"
+#include "burn/BurnOptions.h"
+#include "device/TindrelLib.h"
+#include "model/TindrelModel.h"
+
+#include <chrono>
+
+namespace tindrel {
+
+// One burn run: the late loads of ROM code and sensor table, the CPU rate, then a pass of
+// ERASE, CHECK, PROG and VERIFY with the CRC16 step and the target files once per remaining
+// LoopCount, and the end-of-run restore on every way out once the late loads are done. Runs on
+// the thread it is called on (the worker's); the heartbeat runs on one of its own.
+struct BurnRun {
+    TindrelLib& lib;
+    ModelState& state;
+    const BurnOptions& options;
+    BurnObserver& observer;
+    RunClock clock = SteadyRunClock();
+    std::chrono::milliseconds heartbeatPeriod = kHeartbeatPeriod;
+};
+
+// True when every pass completed (the run showed "SUCCESS").
+bool BurnWorker(const BurnRun& run);
+
+// "%.2f s" of the milliseconds, as the step captions show a time.
+std::string SecondsText(std::chrono::milliseconds elapsed);
+
+} // namespace tindrel
