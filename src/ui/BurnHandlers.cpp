@@ -2,6 +2,7 @@
 // and hands the model to the burn worker on a thread of its own.
 #include "burn/BurnWorker.h"
 #include "ui/MainWindowIds.h"
+#include "ui/StepBoxes.h"
 #include "ui/TindrelDlg.h"
 #include "ui/WindowBurnObserver.h"
 
@@ -12,16 +13,6 @@ namespace tindrel {
 namespace {
 
 namespace m = main_id;
-
-// The step boxes and the flag each shows.
-struct StepBox {
-    ControlId box;
-    int StepFlags::*flag;
-};
-constexpr StepBox kStepBoxes[] = {{m::StepErase, &StepFlags::erase},
-                                  {m::StepCheck, &StepFlags::check},
-                                  {m::StepProg, &StepFlags::prog},
-                                  {m::StepVerify, &StepFlags::verify}};
 
 } // namespace
 

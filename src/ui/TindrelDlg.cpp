@@ -6,6 +6,7 @@
 #include "ui/InfPatcher.h"
 #include "ui/MainWindowIds.h"
 #include "ui/MainWindowLayout.h"
+#include "ui/StepBoxes.h"
 #include "ui/WindowMessages.h"
 
 #include <algorithm>
@@ -27,16 +28,6 @@ struct FlashTypeEntry {
     int value;
 };
 constexpr FlashTypeEntry kFlashTypes[] = {{"Auto", 0}, {"SST", 3}, {"PMC", 8}};
-
-// The step boxes and the flag each sets.
-struct StepBox {
-    ControlId box;
-    int StepFlags::*flag;
-};
-constexpr StepBox kStepBoxes[] = {{m::StepErase, &StepFlags::erase},
-                                  {m::StepCheck, &StepFlags::check},
-                                  {m::StepProg, &StepFlags::prog},
-                                  {m::StepVerify, &StepFlags::verify}};
 
 bool endsWithAio(const std::string& name) {
     if (name.size() < 4)
