@@ -2,6 +2,7 @@
 
 #include "device/sim/SimulatedCamera.h"
 #include "dialog/ScriptedHost.h"
+#include "support/HostMessages.h"
 #include "support/TempFolder.h"
 #include "ui/TindrelDlg.h"
 
@@ -24,18 +25,8 @@ protected:
     CTindrelDlg& start(const CameraProfile& profile = {}) {
         return start(profile, BlankImages(profile));
     }
-    std::vector<RecordedMessage> messages() {
-        std::vector<RecordedMessage> all;
-        while (auto message = host.takeMessage())
-            all.push_back(*message);
-        return all;
-    }
-    std::vector<std::string> messageTexts() {
-        std::vector<std::string> texts;
-        for (const auto& message : messages())
-            texts.push_back(message.text);
-        return texts;
-    }
+    std::vector<RecordedMessage> messages() { return TakeMessages(host); }
+    std::vector<std::string> messageTexts() { return TakeMessageTexts(host); }
 
     TempFolder folder;
     ScriptedHost host;

@@ -5,6 +5,7 @@
 #include "params/CompactChain.h"
 #include "params/TestData.h"
 #include "params/editor/SetParamDialog.h"
+#include "support/HostMessages.h"
 #include "support/RecordingSink.h"
 #include "support/TempFolder.h"
 
@@ -61,18 +62,8 @@ protected:
     Dialog& page(PageKind kind) { return editor->page(kind); }
     void save() { editor->userClick(kIdOk); }
 
-    std::vector<RecordedMessage> messages() {
-        std::vector<RecordedMessage> all;
-        while (auto message = host.takeMessage())
-            all.push_back(*message);
-        return all;
-    }
-    std::vector<std::string> messageTexts() {
-        std::vector<std::string> texts;
-        for (const auto& message : messages())
-            texts.push_back(message.text);
-        return texts;
-    }
+    std::vector<RecordedMessage> messages() { return TakeMessages(host); }
+    std::vector<std::string> messageTexts() { return TakeMessageTexts(host); }
 
     static constexpr std::size_t kRomFamilyAt = 0x9FF8;
     // What the chip's ROM says at 0x9FF8; "74" makes a blank block one of the "74" series.
