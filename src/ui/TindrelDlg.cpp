@@ -90,6 +90,8 @@ void CTindrelDlg::bindHandlers() {
             timingEditor_->show(true);
     });
     bindBurnHandlers();
+    bindLoopTestHandlers();
+    bindEzGoHandlers();
     for (ControlId low = 0; low < 0x10; ++low)
         onCommand(m::SysCommandAbout + low, [this] { showAbout(); });
 }

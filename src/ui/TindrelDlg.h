@@ -63,6 +63,12 @@ private:
     void bindBurnHandlers();
     BurnOptions burnOptions(const ModelState& state) const;
     void startBurn(ModelState& state);
+    void showStepFlags(const ModelState& state);
+    void runBurnWorker(ModelState& state, const BurnOptions& options);
+    void bindLoopTestHandlers();
+    void startLoopTest(ModelState& state);
+    void bindEzGoHandlers();
+    void startEzGo(ModelState& state);
     void showSensorPick(const SensorPick& pick);
     void showDescriptorPick(const DescriptorPick& pick);
     void bindParameterEditorHandlers();

@@ -80,7 +80,10 @@ void ScriptRun::camera(const std::vector<Word>& words) {
 }
 
 void ScriptRun::cd(const std::vector<Word>& words) {
-    workingDir_ = resolve(words[1].text);
+    // "cd .." leads back to the folder itself, not to a path through its subfolder.
+    workingDir_ = resolve(words[1].text).lexically_normal();
+    if (workingDir_.filename().empty())
+        workingDir_ = workingDir_.parent_path();
     std::filesystem::create_directories(workingDir_);
 }
 
@@ -280,6 +283,15 @@ void ScriptRun::checkItems(const std::vector<Word>& words) {
     Expect(items == expected,
            "control " + words[1].text + ": " +
                Found("items (" + QuotedWords(expected) + ")", "(" + QuotedWords(items) + ")"));
+}
+
+void ScriptRun::checkHistory(const std::vector<Word>& words) {
+    const Target target = locate(words[1]);
+    const std::vector<std::string> expected = Texts(words.begin() + 3, words.end());
+    const std::vector<std::string> texts = host_.takeTexts(*target.dialog, target.id);
+    Expect(texts == expected,
+           "control " + words[1].text + ": " +
+               Found("texts (" + QuotedWords(expected) + ")", "(" + QuotedWords(texts) + ")"));
 }
 
 void ScriptRun::checkSelected(const std::vector<Word>& words) {
