@@ -293,6 +293,23 @@ TEST(ConfigDlgTest, BrowsingDeleteRefusesAConfigTheTreeNames) {
     EXPECT_EQ(f.document, before);
 }
 
+// A config that no place names any more is deleted from the list, and the places that name the
+// configs behind it follow them.
+TEST(ConfigDlgTest, BrowsingDeleteRenumbersThePlacesOfTheLaterConfigs) {
+    WindowSetFixture f(TimingBackend::Fixed694);
+    f.document.format(Speed::High, 1).stillCount = 0; // config 4 was the still
+    const ConfigRecord fifth = f.document.config(5);
+    f.windows.browseConfigs();
+    f.config.userSelect(c::List, 3);
+    f.config.userClick(c::Delete);
+    EXPECT_TRUE(f.messages().empty());
+    EXPECT_EQ(f.document.configCount, 5u);
+    EXPECT_EQ(f.document.config(4), fifth);
+    EXPECT_EQ(f.document.frameRates(Speed::High, 2, 1)[0].config, 4);
+    EXPECT_EQ(f.document.frameRates(Speed::Full, 1, 1)[0].config, 5);
+    EXPECT_EQ(f.document.frameRates(Speed::High, 1, 1)[1].config, 2);
+}
+
 // Switching configs in the list asks about the changes of the one shown.
 TEST(ConfigDlgTest, BrowsingAsksBeforeLeavingAChangedConfig) {
     WindowSetFixture f(TimingBackend::Fixed694);
