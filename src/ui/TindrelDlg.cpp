@@ -134,9 +134,29 @@ void CTindrelDlg::onInit() {
         createTimingEditor(*state->timingDocument);
 }
 
+namespace {
+
+// Stands for the ASIC settings and XU editors until their windows join the timing table editor:
+// nothing is unsaved, save and the own check pass, nothing shows.
+class DocumentSettingsEditor : public SettingsEditor {
+public:
+    bool hasUnsavedChanges() const override { return false; }
+    void clearUnsavedChanges() override {}
+    bool save() override { return true; }
+    bool ownCheck() override { return true; }
+    void showFromDocument() override {}
+    void hide() override {}
+};
+
+} // namespace
+
 void CTindrelDlg::createTimingEditor(TimingTableDocument& document) {
-    timingWindows_ = std::make_unique<DocumentEditorWindows>(document);
+    asicEditor_ = std::make_unique<DocumentSettingsEditor>();
+    xuEditor_ = std::make_unique<DocumentSettingsEditor>();
+    timingWindows_ =
+        std::make_unique<TimingEditorWindowSet>(host(), document, *asicEditor_, *xuEditor_);
     timingEditor_ = std::make_unique<CTimingTableDlg>(host(), document, lib_, *timingWindows_);
+    timingWindows_->attachTree(*timingEditor_);
     host().createWindow(*timingEditor_);
 }
 

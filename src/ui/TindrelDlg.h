@@ -9,6 +9,8 @@
 #include "params/editor/SetParamDialog.h"
 #include "sources/DescriptorFile.h"
 #include "sources/SensorTableFile.h"
+#include "timing/editor/SettingsEditor.h"
+#include "timing/editor/TimingEditorWindowSet.h"
 #include "timing/editor/TimingTableDlg.h"
 #include "tools/Checksum.h"
 #include "tools/ChipErase.h"
@@ -117,8 +119,11 @@ private:
     std::filesystem::path workingDir_;
     ChecksumFile checksum_;
     std::unique_ptr<SetParamDialog> parameterEditor_;
-    // The editor's sub-editors before the editor, which reaches them until it goes.
-    std::unique_ptr<DocumentEditorWindows> timingWindows_;
+    // The ASIC settings and XU editors, then the editor's sub-editor windows that reach them,
+    // then the editor, which reaches the windows until it goes.
+    std::unique_ptr<SettingsEditor> asicEditor_;
+    std::unique_ptr<SettingsEditor> xuEditor_;
+    std::unique_ptr<TimingEditorWindowSet> timingWindows_;
     std::unique_ptr<CTimingTableDlg> timingEditor_;
 };
 

@@ -376,6 +376,15 @@ void ScriptRun::fileAbsent(const std::vector<Word>& words) {
     Expect(!std::filesystem::exists(path), "file " + Quote(path.string()) + " exists");
 }
 
+void ScriptRun::fileContains(const std::vector<Word>& words) {
+    const std::filesystem::path path = resolve(words[1].text);
+    std::ifstream in(path, std::ios::binary);
+    Expect(in.good(), "file " + Quote(path.string()) + " cannot be read");
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    Expect(text.find(words[3].text) != std::string::npos,
+           "file " + Quote(path.string()) + " does not contain " + Quote(words[3].text));
+}
+
 void ScriptRun::dump(const std::vector<Word>&) {
     Dialog& current = window();
     *setup_.out << "window " << Quote(current.title()) << (current.visible() ? "" : " hidden")

@@ -55,6 +55,7 @@ const std::vector<ScriptRun::Form>& ScriptRun::Forms() {
         {"params ADDR BYTES...", &ScriptRun::params},
         {"file TEXT size INT", &ScriptRun::fileSize},
         {"file TEXT absent", &ScriptRun::fileAbsent},
+        {"file TEXT contains TEXT", &ScriptRun::fileContains},
         {"file TEXT BYTES...", &ScriptRun::fileBytes},
         {"dump", &ScriptRun::dump},
     };

@@ -95,6 +95,7 @@ private:
     void fileBytes(const std::vector<Word>& words);
     void fileSize(const std::vector<Word>& words);
     void fileAbsent(const std::vector<Word>& words);
+    void fileContains(const std::vector<Word>& words);
     void dump(const std::vector<Word>& words);
 
     const std::filesystem::path file_;
