@@ -85,7 +85,10 @@ Result<std::filesystem::path> SaveRecoveryCopy(const std::filesystem::path& work
     if (!error) {
         for (int number = 1; number <= kMaxRecoveryNameNumber; ++number) {
             file = folder / fileName(tag, time, number);
-            if (std::filesystem::exists(file, error) || error)
+            const bool taken = std::filesystem::exists(file, error);
+            if (error)
+                break;
+            if (taken)
                 continue;
             if (WriteFileDurably(file, bytes))
                 return file;
