@@ -1,6 +1,7 @@
 # Installs the Debian packages the build needs; sourced by scripts/run and scripts/test.
 tindrel_install_deps() {
     local packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
+                    libcsv-dev
                     libcli11-dev tshark)
     local missing=()
     for p in "${packages[@]}"; do

@@ -46,6 +46,9 @@ struct BurnOptions {
     int loopCount = 1;
     ReservationBoxes boxes;
     TargetOptions targets;
+    // The working directory recorded at start-up: the recovery copies and the run log live in
+    // its folders "recovery" and "log".
+    std::filesystem::path workingFolder;
 };
 
 // GO's refusal of a run with nothing to do or without a target path; nothing when it may start.

@@ -4,12 +4,20 @@
 #include "burn/ComposeAndProgram.h"
 #include "burn/Crc16Step.h"
 #include "burn/Heartbeat.h"
+#include "burn/NotingObserver.h"
+#include "burn/PassRecords.h"
+#include "burn/RecoveryCopy.h"
+#include "burn/RecoveryMessages.h"
 #include "burn/RunMessages.h"
 #include "burn/RunSteps.h"
+#include "burn/SerialNumberText.h"
+#include "burn/StorageImageLibrary.h"
 #include "burn/TargetFiles.h"
 #include "burn/VerifyImage.h"
+#include "burn/WholeStorage.h"
 #include "device/DeviceConnection.h"
 #include "device/DeviceMessages.h"
+#include "image/Crc16.h"
 #include "sources/RomCodeFile.h"
 #include "sources/SensorTableFile.h"
 #include "timing/TimingBackend.h"
@@ -26,6 +34,11 @@ namespace {
 constexpr std::size_t kCompactProtectionOffset = 0x0F;
 constexpr std::size_t kFixedProtectionOffset = 0x34;
 
+// The run log's names of the parts of a pass that are not among the four steps.
+constexpr const char* kProbeStepName = "PROBE";
+constexpr const char* kCrc16StepName = "CRC16";
+constexpr const char* kTargetFilesStepName = "TARGET FILES";
+
 std::string LoopLeftText(int left) {
     char text[32];
     std::snprintf(text, sizeof text, kLoopLeftCaption, left);
@@ -36,10 +49,11 @@ std::string LoopLeftText(int left) {
 class Worker {
 public:
     explicit Worker(const BurnRun& run)
-        : run_(run), options_(run.options), observer_(run.observer), lib_(run.lib),
-          image_(*run.state.image), connection_(run.lib, run.observer, InitFailureText::Lower),
-          heartbeat_([&observer = run.observer] { observer.progressStep(); }, run.heartbeatPeriod) {
-    }
+        : run_(run), options_(run.options), noting_(run.observer), observer_(noting_),
+          lib_(run.lib), image_(*run.state.image),
+          connection_(run.lib, run.observer, InitFailureText::Lower),
+          heartbeat_([&observer = run.observer] { observer.progressStep(); }, run.heartbeatPeriod),
+          records_(run.options.workingFolder, noting_) {}
 
     bool run();
 
@@ -49,6 +63,11 @@ private:
     bool pass();
     bool erase();
     bool eraseFlash(std::size_t protectionOffset);
+    bool keepDeviceData();
+    bool backup(TindrelLib& from);
+    bool backupFromCopy(const RecoveryCopy& copy, std::size_t size);
+    void enterStep(std::string name);
+    void endPass(bool passed);
     bool check();
     bool prog();
     bool verify();
@@ -64,15 +83,19 @@ private:
     void showWorking(PassStep which) {
         observer_.caption(RowOf(which).indicator, RowOf(which).working);
     }
-    bool fail(PassStep which, RunMessage message) {
-        observer_.message(MessageOf(message));
+    bool fail(PassStep which, RunMessage message) { return fail(which, MessageOf(message)); }
+    bool fail(PassStep which, const Message& message) {
+        observer_.message(message);
         observer_.caption(RowOf(which).indicator, RowOf(which).failed);
         return false;
     }
     bool compact() const { return IsCompactBackend(backend_); }
+    // The storage a pass erases and writes.
+    MemoryKind storageKind() const { return compact() ? storage_ : MemoryKind::SerialFlash; }
 
     const BurnRun& run_;
     const BurnOptions& options_;
+    NotingObserver noting_;
     BurnObserver& observer_;
     TindrelLib& lib_;
     BurnImage& image_;
@@ -88,6 +111,7 @@ private:
     bool success_ = false;
     std::chrono::milliseconds runStart_{};
     std::chrono::milliseconds stepStart_{};
+    PassRecords records_;
 };
 
 bool Worker::run() {
@@ -133,7 +157,10 @@ void Worker::runPasses() {
     observer_.progressPosition(0);
     heartbeat_.start();
     while (image_.LoopCount >= 1) {
-        if (!pass()) {
+        records_.begin(run_.wallClock(), now());
+        const bool passed = pass();
+        endPass(passed);
+        if (!passed) {
             // A failed pass is never reported as "SUCCESS", whatever passes went before it.
             success_ = false;
             return;
@@ -151,6 +178,7 @@ bool Worker::pass() {
     observer_.caption(RunCaption::Result, kResultIdle);
     observer_.progressPosition(0);
     startStep();
+    enterStep(kProbeStepName);
     // The storage kind of a compact camera is probed at the start of every pass, so CHECK, the
     // CRC16 step and the target files know it whether ERASE runs or not.
     if (compact()) {
@@ -168,6 +196,7 @@ bool Worker::pass() {
                  {PassStep::Prog, options_.steps.prog, &Worker::prog},
                  {PassStep::Verify, options_.steps.verify, &Worker::verify}};
     for (const auto& each : steps) {
+        enterStep(RowOf(each.step).idle);
         if (each.flag && !(this->*each.perform)())
             return false;
         if (each.step != PassStep::Verify) {
@@ -175,8 +204,10 @@ bool Worker::pass() {
             startStep();
         }
     }
+    enterStep(kCrc16StepName);
     if (!Crc16Step(lib_, image_, version_, storage_, options_.burnToDevice, observer_))
         return false;
+    enterStep(kTargetFilesStepName);
     if (options_.steps.prog)
         return WriteTargetFiles({lib_, image_, run_.state.parameters, version_, storage_,
                                  options_.targets, options_.burnToDevice, observer_});
@@ -189,10 +220,8 @@ bool Worker::erase() {
     switch (storage_) {
     case MemoryKind::Eeprom:
         lib_.SetWriteProtect(false, protectionWord_, protectionByte_);
-        if (!BackupDeviceData(step())) {
-            observer_.message(MessageOf(RunMessage::BackupFailed));
+        if (!keepDeviceData())
             return false;
-        }
         observer_.caption(RunCaption::Erase, kEepromStepDone + stepTime());
         return true;
     case MemoryKind::SerialFlash:
@@ -206,10 +235,8 @@ bool Worker::erase() {
 bool Worker::eraseFlash(std::size_t protectionOffset) {
     if (options_.burnToDevice)
         showWorking(PassStep::Erase);
-    if (!BackupDeviceData(step())) {
-        observer_.message(MessageOf(RunMessage::BackupFailed));
+    if (!keepDeviceData())
         return false;
-    }
     protectionByte_ = image_.section(SectionId::Parameters).bytes()[protectionOffset];
     lib_.SetWriteProtect(false, protectionWord_, protectionByte_);
     if (!options_.burnToDevice)
@@ -255,8 +282,78 @@ bool Worker::verify() {
     showWorking(PassStep::Verify);
     if (!VerifyImage(step()))
         return fail(PassStep::Verify, RunMessage::VerifyFailed);
+    records_.verifyPassed();
     showDone(PassStep::Verify);
     return true;
+}
+
+// The backup of the ERASE step. A pass that burns first reads the whole storage: a camera that
+// reads blank is offered the newest recovery copy of its kind, and any other storage is saved as
+// it read, on the disk before the erase (or, on an EEPROM, the programming) is sent.
+bool Worker::keepDeviceData() {
+    if (!options_.burnToDevice)
+        return backup(lib_);
+    const auto stored = ReadWholeStorage(lib_, storageKind(), observer_);
+    if (!stored) {
+        observer_.message(MessageOf(RunMessage::BackupFailed));
+        return false;
+    }
+    if (IsErased(*stored)) {
+        // A blank storage holds nothing to save.
+        const auto copy = FindRecoveryCopy(options_.workingFolder, version_, stored->size());
+        if (copy && observer_.ask(MessageOf(RecoveryMessage::OfferCopy,
+                                            {DisplayTime(copy->saved), copy->file.string()}),
+                                  Buttons::YesNo) == Answer::Yes)
+            return backupFromCopy(*copy, stored->size());
+        return backup(lib_);
+    }
+    if (!backup(lib_))
+        return false;
+    auto saved = SaveRecoveryCopy(options_.workingFolder, version_, records_.start(), *stored);
+    if (!saved)
+        return fail(PassStep::Erase, saved.message());
+    records_.keep(*saved);
+    return true;
+}
+
+bool Worker::backup(TindrelLib& from) {
+    if (BackupDeviceData({from, image_, run_.state.parameters, options_.boxes, observer_}))
+        return true;
+    observer_.message(MessageOf(RunMessage::BackupFailed));
+    return false;
+}
+
+// The data the pass keeps come from the copy, read exactly as they would have been read from the
+// camera; the copy stays until this pass ends with VERIFY passed.
+bool Worker::backupFromCopy(const RecoveryCopy& copy, std::size_t size) {
+    const auto bytes = ReadRecoveryCopy(copy.file, size);
+    if (!bytes) {
+        observer_.message(bytes.message());
+        observer_.message(MessageOf(RunMessage::BackupFailed));
+        return false;
+    }
+    StorageImageLibrary fromCopy(lib_, storageKind(), *bytes);
+    if (!backup(fromCopy))
+        return false;
+    records_.keep(copy.file);
+    return true;
+}
+
+void Worker::enterStep(std::string name) {
+    records_.enterStep(std::move(name));
+    noting_.takeNoted();
+}
+
+void Worker::endPass(bool passed) {
+    RunLogLine line;
+    line.version = version_;
+    line.backend = backend_;
+    line.storage = storageKind();
+    line.serialNumber = SerialNumberText(image_.section(SectionId::Parameters).bytes(), backend_);
+    const auto composed =
+        ComposeTargetImage(image_, run_.state.parameters, version_, storageKind());
+    line.imageCrc = Crc16(composed, 0, composed.size());
+    records_.end(passed, noting_.takeNoted(), now(), std::move(line));
 }
 
 void Worker::endOfRun() {

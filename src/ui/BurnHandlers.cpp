@@ -46,6 +46,7 @@ BurnOptions CTindrelDlg::burnOptions(const ModelState& state) const {
                        .deviceSources = (isChecked(m::RomFlash) && isChecked(m::ParamFlash) &&
                                          isChecked(m::SensorFlash)) ||
                                         isChecked(m::AioFlash)};
+    options.workingFolder = workingDir_;
     return options;
 }
 

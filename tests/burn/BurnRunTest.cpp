@@ -1,9 +1,10 @@
 // Whole burn runs against the simulated camera, seen through a recording observer: the order of
 // captions, progress and window changes, every failure of the table with its restore, the
 // disconnect of the camera in each step, and the CRC16 table.
-#include "RecordingObserver.h"
+#include "RunRig.h"
 #include "burn/BurnWorker.h"
 #include "burn/Heartbeat.h"
+#include "burn/RecoveryMessages.h"
 #include "device/sim/SimulatedCamera.h"
 #include "image/Crc16.h"
 #include "params/CompactBlock.h"
@@ -21,76 +22,10 @@ namespace {
 using namespace test;
 using namespace std::chrono_literals;
 
-constexpr std::uint32_t kFixedParameters = 0xC000;
-constexpr std::uint32_t kFixedDescriptor = 0xD000;
-constexpr std::uint32_t kFixedCrc16 = 0xCF00;
-
-// A camera, the program's state and the window's choices; run() burns it as GO would, with a
-// clock that stands still so every time reads "0.00 s".
-struct RunRig {
-    CameraProfile profile;
-    CameraImages images;
-    std::unique_ptr<SimulatedCamera> camera;
-    RecordingObserver observer;
-    ModelState state;
-    BurnOptions options;
-
-    explicit RunRig(const RomVersionBytes& version, MemoryKind memory = MemoryKind::SerialFlash) {
-        profile.romVersion = version;
-        profile.memory = memory;
-        images = BlankImages(profile);
-        state.image = BurnImage::Create(observer);
-        RomVersion rom;
-        rom.bytes = version;
-        if (IsTimingBackend(rom))
-            state.timingDocument = std::make_unique<TimingTableDocument>(TimingBackendFromRom(rom));
-    }
-
-    // A Fixed694 flash with a different byte at every address and valid string slots; the
-    // descriptor data come from a file holding what the camera holds.
-    void fillFixed694() {
-        images.flash = Pattern(0x10000);
-        for (std::size_t slot = 1; slot <= 5; ++slot) {
-            images.flash[kFixedParameters + 64 * slot] = 0x0A;
-            images.flash[kFixedParameters + 64 * slot + 1] = 0x03;
-        }
-        state.image->DescriptorFromFile = true;
-        ASSERT_TRUE(state.image->section(SectionId::Descriptor)
-                        .write(0, std::span(images.flash).subspan(kFixedDescriptor, 0x1000)));
-    }
-
-    bool run() {
-        camera = std::make_unique<SimulatedCamera>(profile, images);
-        observer.callCount = [this] { return camera->calls().size(); };
-        return BurnWorker({*camera, state, options, observer, [] { return 0ms; }});
-    }
-
-    std::vector<std::string> callNames() const {
-        std::vector<std::string> names;
-        for (const auto& call : camera->calls())
-            names.push_back(call.function);
-        return names;
-    }
-    bool wrote(std::uint32_t address, std::int64_t length) const {
-        return std::any_of(camera->calls().begin(), camera->calls().end(), [&](const auto& c) {
-            return c.function == "ReqToDriver" && c.arguments.size() == 3 &&
-                   c.arguments[0] == request::WriteSerialFlash && c.arguments[1] == address &&
-                   c.arguments[2] == length;
-        });
-    }
-};
-
-std::size_t IndexOf(const std::vector<std::string>& events, const std::string& event) {
-    return static_cast<std::size_t>(std::find(events.begin(), events.end(), event) -
-                                    events.begin());
-}
-
-// The end-of-run restore after the step that ended the run.
-const std::vector<std::string> kRestore{"window on", "LOOP=Loop Test", "GO=GO", "buttons on"};
-
-bool EndsWith(const std::vector<std::string>& events, const std::vector<std::string>& tail) {
-    return events.size() >= tail.size() &&
-           std::equal(tail.begin(), tail.end(), events.end() - static_cast<long>(tail.size()));
+// The message after a failure that names the recovery copy the failed pass kept.
+std::string KeptCopyText(const RunRig& rig) {
+    const auto copy = rig.work / "recovery" / "694R-20261213-223802.bin";
+    return MessageOf(RecoveryMessage::CopyKept, {copy.string()}).text;
 }
 
 TEST(BurnRun, Fixed694PassShowsEveryStepInOrderAndBurnsTheCrc16Table) {
@@ -159,7 +94,8 @@ TEST(BurnRun, Fixed694PassShowsEveryStepInOrderAndBurnsTheCrc16Table) {
     EXPECT_TRUE(rig.state.image->BurnSensorTable);
 }
 
-// Each failure of the table: its message, its caption, then the restore; no "SUCCESS".
+// Each failure of the table: its message, its caption, the message naming the recovery copy,
+// then the restore; no "SUCCESS".
 TEST(BurnRun, EveryStepFailureShowsItsMessageAndCaptionAndRestoresTheWindow) {
     // The blank check reads the table's address too: the read back fails by its call number.
     RunRig good(kFixed694);
@@ -207,13 +143,16 @@ TEST(BurnRun, EveryStepFailureShowsItsMessageAndCaptionAndRestoresTheWindow) {
         rig.fillFixed694();
         rig.profile.faults = {c.fault};
         EXPECT_FALSE(rig.run());
-        EXPECT_EQ(rig.observer.messageTexts(), c.messages);
+        auto messages = c.messages;
+        messages.push_back(KeptCopyText(rig));
+        EXPECT_EQ(rig.observer.messageTexts(), messages);
         const auto& events = rig.observer.events;
         const auto failedAt = IndexOf(events, "message " + c.messages.back());
         ASSERT_LT(failedAt, events.size());
         std::vector<std::string> tail;
         if (c.caption)
             tail.push_back(c.caption);
+        tail.push_back("message " + KeptCopyText(rig));
         tail.insert(tail.end(), kRestore.begin(), kRestore.end());
         EXPECT_EQ(std::vector(events.begin() + static_cast<long>(failedAt) + 1, events.end()),
                   tail);
@@ -223,8 +162,8 @@ TEST(BurnRun, EveryStepFailureShowsItsMessageAndCaptionAndRestoresTheWindow) {
 }
 
 // The camera is pulled at the first library call of each step in turn: the run ends with that
-// step's messages and caption, the window comes back, and the connection is closed (which the
-// pulled camera refuses).
+// step's messages and caption, the message naming the recovery copy once the storage was saved,
+// the window comes back, and the connection is closed (which the pulled camera refuses).
 TEST(BurnRun, DisconnectInEveryStepEndsTheRunAndRestoresTheWindow) {
     TempFolder folder;
     const auto prepare = [&](RunRig& rig) {
@@ -250,24 +189,30 @@ TEST(BurnRun, DisconnectInEveryStepEndsTheRunAndRestoresTheWindow) {
         std::size_t call;
         std::vector<std::string> messages;
         const char* caption;
+        // The storage was saved before the step: the copy stays.
+        bool kept;
     } cases[] = {
+        // The storage is read whole first.
         {"backup",
          at("ERASE=ERASE.....") + 1,
-         {"GetRomVersion Failed!", "BackupData Failed!"},
-         nullptr},
-        {"erase", eraseCall + 1, {"Chip Erase Failed!"}, "ERASE=ERASE FAIL!"},
+         {"Request to Driver Failed!", "BackupData Failed!"},
+         nullptr,
+         false},
+        {"erase", eraseCall + 1, {"Chip Erase Failed!"}, "ERASE=ERASE FAIL!", true},
         {"blank check",
          at("CHECK=CHECK.....") + 1,
          {"Request to Driver Failed!", "Chip erase fail!"},
-         "CHECK=ERASE DATA ERR!"},
-        {"program", at("PROG=PROG.....") + 1, {"Chip program fail!"}, "PROG=PROG FAIL!"},
+         "CHECK=ERASE DATA ERR!",
+         true},
+        {"program", at("PROG=PROG.....") + 1, {"Chip program fail!"}, "PROG=PROG FAIL!", true},
         {"verify",
          at("VERIFY=VERIFY.....") + 1,
          {"Chip program verify fail!"},
-         "VERIFY=Verify FAIL!"},
-        {"CRC16", crcWrite, {"Request to Driver ( Write CRC16 data ) Failed!"}, nullptr},
+         "VERIFY=Verify FAIL!",
+         true},
+        {"CRC16", crcWrite, {"Request to Driver ( Write CRC16 data ) Failed!"}, nullptr, true},
         // The CRC16 step's write and read, then the all-in-one copy's read.
-        {"target files", crcWrite + 2, {}, nullptr},
+        {"target files", crcWrite + 2, {}, nullptr, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.step);
@@ -279,6 +224,11 @@ TEST(BurnRun, DisconnectInEveryStepEndsTheRunAndRestoresTheWindow) {
         ASSERT_FALSE(texts.empty());
         EXPECT_EQ(texts.back(), "Close Device Failed!");
         texts.pop_back();
+        if (c.kept) {
+            ASSERT_FALSE(texts.empty());
+            EXPECT_EQ(texts.back(), KeptCopyText(rig));
+            texts.pop_back();
+        }
         // The step's own message comes last, after whatever its reader showed first.
         ASSERT_GE(texts.size(), c.messages.size());
         EXPECT_TRUE(std::equal(c.messages.begin(), c.messages.end(),
@@ -287,6 +237,8 @@ TEST(BurnRun, DisconnectInEveryStepEndsTheRunAndRestoresTheWindow) {
         std::vector<std::string> tail;
         if (c.caption)
             tail.push_back(c.caption);
+        if (c.kept)
+            tail.push_back("message " + KeptCopyText(rig));
         tail.insert(tail.end(), kRestore.begin(), kRestore.end());
         tail.push_back("message Close Device Failed!");
         EXPECT_TRUE(EndsWith(rig.observer.events, tail))
@@ -338,7 +290,8 @@ TEST(BurnRun, ALaterPassThatFailsIsNotReportedAsSuccess) {
     rig.profile.faults = {
         {FaultKind::FailNth, static_cast<std::uint32_t>(secondErase - names.begin() + 1)}};
     EXPECT_FALSE(rig.run());
-    EXPECT_EQ(rig.observer.messageTexts(), std::vector<std::string>{"Chip Erase Failed!"});
+    EXPECT_EQ(rig.observer.messageTexts(),
+              (std::vector<std::string>{"Chip Erase Failed!", KeptCopyText(rig)}));
     const auto& events = rig.observer.events;
     EXPECT_LT(IndexOf(events, "LOOP=Left : 1"), events.size());
     EXPECT_TRUE(std::none_of(events.begin(), events.end(),

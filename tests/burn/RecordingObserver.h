@@ -3,6 +3,7 @@
 #include "burn/BurnObserver.h"
 
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -48,9 +49,16 @@ public:
         add("message " + message.text);
         messages.push_back(message);
     }
+    // The answers to the run's questions in order; OK once they are used up.
+    std::deque<Answer> answers;
+
     Answer ask(const Message& question, Buttons) override {
         add("ask " + question.text);
-        return Answer::Ok;
+        if (answers.empty())
+            return Answer::Ok;
+        const Answer answer = answers.front();
+        answers.pop_front();
+        return answer;
     }
     void caption(RunCaption which, const std::string& text) override {
         const std::string event = std::string(CaptionName(which)) + "=" + text;

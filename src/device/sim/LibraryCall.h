@@ -24,3 +24,15 @@ inline std::ostream& operator<<(std::ostream& out, const LibraryCall& call) {
 }
 
 } // namespace tindrel
+
+namespace tindrel {
+
+// Is told of every call that reaches a simulated camera, as the camera receives it: before the
+// call fails or takes effect. Called on the thread that makes the call.
+class CallObserver {
+public:
+    virtual ~CallObserver() = default;
+    virtual void received(const LibraryCall& call) = 0;
+};
+
+} // namespace tindrel

@@ -88,6 +88,8 @@ SimulatedCamera::SimulatedCamera(CameraProfile profile, CameraImages images, Wai
 
 bool SimulatedCamera::record(const char* function, std::vector<std::int64_t> arguments) {
     calls_.push_back({function, std::move(arguments)});
+    if (observer_)
+        observer_->received(calls_.back());
     wait(timing_.perCall);
     const auto number = calls_.size();
     for (const auto& fault : profile_.faults) {

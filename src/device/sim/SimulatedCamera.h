@@ -80,6 +80,9 @@ public:
     std::span<const std::uint8_t> rom() const { return rom_; }
     std::uint8_t flashStatus() const { return flash_.status(); }
     const std::vector<LibraryCall>& calls() const { return calls_; }
+    // Tells observer of every later call as it arrives (nullptr: nobody); the observer must
+    // outlive the camera or be taken away first.
+    void observeCalls(CallObserver* observer) { observer_ = observer; }
     const std::vector<FlashFrame>& flashFrames() const { return port_.frames(); }
 
 private:
@@ -110,6 +113,7 @@ private:
     bool open_ = false;
     bool disconnected_ = false;
     int flashType_ = 0;
+    CallObserver* observer_ = nullptr;
 };
 
 } // namespace tindrel

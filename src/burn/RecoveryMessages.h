@@ -1,0 +1,42 @@
+#pragma once
+
+#include "common/Message.h"
+
+namespace tindrel {
+
+// Messages of the records a run keeps: the recovery copy saved before the erase and the run log.
+enum class RecoveryMessage {
+    // %s: the copy's path.
+    CopyNotWritten,
+    CopyKept,
+    // %s: the failed run's time, then the copy's path.
+    OfferCopy,
+    // %s: the log's path.
+    LogNotWritten,
+    Count
+};
+
+inline constexpr MessageTable<RecoveryMessage, 4> kRecoveryMessages{{
+    {RecoveryMessage::CopyNotWritten,
+     "The camera's data could not be saved to %s before the erase: the run stops, nothing was "
+     "erased.",
+     "", Icon::Error},
+    {RecoveryMessage::CopyKept,
+     "The camera's data from before the erase are kept in %s. The next GO on this camera offers "
+     "them back; the file can also be burned as an all-in-one \"File:\" source.",
+     "", Icon::Warning},
+    {RecoveryMessage::OfferCopy,
+     "This camera's storage is blank. The run of %s stopped after erasing a camera; its data was "
+     "saved to %s. Keep that camera's data from the copy?",
+     "", Icon::Question},
+    {RecoveryMessage::LogNotWritten,
+     "The run log %s could not be written: this run is not recorded, the burn goes on.", "",
+     Icon::Warning},
+}};
+static_assert(HasEveryRowInOrder(kRecoveryMessages));
+
+constexpr const auto& MessageRows(RecoveryMessage) {
+    return kRecoveryMessages;
+}
+
+} // namespace tindrel

@@ -1,0 +1,103 @@
+#include "common/DurableFile.h"
+
+#include "common/FileMessages.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace tindrel {
+namespace {
+
+Failure failure(FileMessage message, const std::filesystem::path& path) {
+    return Fail(MessageOf(message, {path.string()}));
+}
+
+// A file descriptor closed on every way out.
+class Descriptor {
+public:
+    Descriptor(const std::filesystem::path& path, int flags)
+        : fd_(::open(path.c_str(), flags | O_CLOEXEC, 0644)) {}
+    ~Descriptor() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    bool opened() const { return fd_ >= 0; }
+
+    // Writes every byte (a write may take fewer than it is given) and flushes them to the disk.
+    bool writeAllAndSync(std::span<const std::uint8_t> bytes) {
+        while (!bytes.empty()) {
+            const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                return false;
+            bytes = bytes.subspan(static_cast<std::size_t>(written));
+        }
+        return sync();
+    }
+
+    bool sync() { return ::fsync(fd_) == 0; }
+
+    // Closes now, so that a failing close is seen; false when it failed.
+    bool close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+// The rename itself lives in the folder's entry: flushing the folder makes it last.
+void syncFolder(const std::filesystem::path& file) {
+    const auto folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    Descriptor descriptor(folder, O_RDONLY | O_DIRECTORY);
+    // The file is whole either way; a folder that cannot be flushed only leaves the rename to the
+    // system's own flushing.
+    if (descriptor.opened())
+        descriptor.sync();
+}
+
+} // namespace
+
+Result<void> WriteFileDurably(const std::filesystem::path& path,
+                              std::span<const std::uint8_t> bytes) {
+    auto temporary = path;
+    temporary += ".tmp";
+    std::error_code ignored;
+    {
+        Descriptor out(temporary, O_WRONLY | O_CREAT | O_TRUNC);
+        if (!out.opened())
+            return failure(FileMessage::CantOpenPath, path);
+        if (!out.writeAllAndSync(bytes) || !out.close()) {
+            std::filesystem::remove(temporary, ignored);
+            return failure(FileMessage::CantWritePath, path);
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, path, error);
+    if (error) {
+        std::filesystem::remove(temporary, ignored);
+        return failure(FileMessage::CantWritePath, path);
+    }
+    syncFolder(path);
+    return Done();
+}
+
+Result<void> AppendDurably(const std::filesystem::path& path, std::string_view text) {
+    Descriptor out(path, O_WRONLY | O_CREAT | O_APPEND);
+    if (!out.opened())
+        return failure(FileMessage::CantOpenPath, path);
+    const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    if (!out.writeAllAndSync(bytes) || !out.close())
+        return failure(FileMessage::CantWritePath, path);
+    return Done();
+}
+
+} // namespace tindrel
