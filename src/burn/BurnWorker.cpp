@@ -71,6 +71,7 @@ private:
     bool check();
     bool prog();
     bool verify();
+    void endWithoutRestore();
     void endOfRun();
 
     BurnStep step() { return {lib_, image_, run_.state.parameters, options_.boxes, observer_}; }
@@ -116,8 +117,10 @@ private:
 
 bool Worker::run() {
     runStart_ = now();
-    if (connection_.open() != OpenStatus::Open)
+    if (connection_.open() != OpenStatus::Open) {
+        endWithoutRestore();
         return false;
+    }
     if (connection_.driverMode() == open_result::IspDriverMode)
         observer_.caption(RunCaption::Go, MessageOf(DeviceMessage::IspDriverMode).text);
     else if (connection_.driverMode() == open_result::DefaultDriverMode)
@@ -138,6 +141,7 @@ bool Worker::run() {
                              run_.state.timingDocument.get(), observer_)) {
         // The window was never disabled: the worker ends without the restore.
         observer_.sensorSourceReset();
+        endWithoutRestore();
         return false;
     }
     lib_.PullCpuRate(CpuRateSelection(lib_, version_, options_.forceCpuRate));
@@ -354,6 +358,12 @@ void Worker::endPass(bool passed) {
         ComposeTargetImage(image_, run_.state.parameters, version_, storageKind());
     line.imageCrc = Crc16(composed, 0, composed.size());
     records_.end(passed, noting_.takeNoted(), now(), std::move(line));
+}
+
+void Worker::endWithoutRestore() {
+    // Loop Test's whole-EEPROM mode lasts one run only, even one that never disabled the window:
+    // a later GO must not burn in it.
+    image_.WholeEepromImage = false;
 }
 
 void Worker::endOfRun() {

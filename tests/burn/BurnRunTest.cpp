@@ -399,6 +399,7 @@ TEST(BurnRun, EepromEraseAndCheckShowTheirTimeAndEraseNothing) {
                            rig.images.eeprom.begin()));
 }
 
+// Every way out of a run also ends Loop Test's whole-EEPROM mode.
 TEST(BurnRun, LateLoadFailures) {
     TempFolder folder;
     {
@@ -417,7 +418,9 @@ TEST(BurnRun, LateLoadFailures) {
         RunRig rig(kFixed694);
         rig.options.sensorFromFile = true;
         rig.state.sensorFile = {folder / "gone.txt", "txt", "gone.txt"};
+        rig.state.image->WholeEepromImage = true;
         EXPECT_FALSE(rig.run());
+        EXPECT_FALSE(rig.state.image->WholeEepromImage);
         const auto& events = rig.observer.events;
         ASSERT_GE(events.size(), 2u);
         EXPECT_EQ(events.back(), "sensor source reset");
@@ -428,7 +431,9 @@ TEST(BurnRun, LateLoadFailures) {
         SCOPED_TRACE("no camera");
         RunRig rig(kFixed694);
         rig.profile.openResult = open_result::NoDevice;
+        rig.state.image->WholeEepromImage = true;
         EXPECT_FALSE(rig.run());
+        EXPECT_FALSE(rig.state.image->WholeEepromImage);
         EXPECT_EQ(rig.observer.events, std::vector<std::string>{"message No Device!"});
     }
 }
