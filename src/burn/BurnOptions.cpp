@@ -11,8 +11,9 @@ RunClock SteadyRunClock() {
     };
 }
 
-std::optional<Message> RefuseBurn(const BurnOptions& options) {
-    if (options.targets.needsTargetPath()) {
+std::optional<Message> RefuseBurn(const BurnOptions& options, DefectSaving defects) {
+    if (options.targets.needsTargetPath() ||
+        (defects == DefectSaving::Task && options.targets.saveDefects)) {
         if (options.targets.targetPath.empty())
             return MessageOf(RunMessage::TargetNotAssigned);
         return std::nullopt;

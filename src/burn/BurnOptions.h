@@ -52,7 +52,11 @@ struct BurnOptions {
 };
 
 // GO's refusal of a run with nothing to do or without a target path; nothing when it may start.
-std::optional<Message> RefuseBurn(const BurnOptions& options);
+// Loop Test's check counts "Save Defect Pixel Pos" as a task of its own, which needs the target
+// path like the other save boxes.
+enum class DefectSaving { NoTask, Task };
+std::optional<Message> RefuseBurn(const BurnOptions& options,
+                                  DefectSaving defects = DefectSaving::NoTask);
 
 // Milliseconds from any fixed point; the step times are differences of two readings.
 using RunClock = std::function<std::chrono::milliseconds()>;

@@ -1,7 +1,6 @@
 #include "burn/LoopTestStart.h"
 
 #include "burn/EepromProbe.h"
-#include "burn/RunMessages.h"
 #include "burn/StorageAccess.h"
 #include "common/TextNumber.h"
 #include "device/DeviceConnection.h"
@@ -38,17 +37,6 @@ bool checkEepromBlock(TindrelLib& lib, MessageSink& sink, BackendClass backend, 
 }
 
 } // namespace
-
-std::optional<Message> RefuseLoopTest(const BurnOptions& options) {
-    if (options.targets.needsTargetPath() || options.targets.saveDefects) {
-        if (options.targets.targetPath.empty())
-            return MessageOf(RunMessage::TargetNotAssigned);
-        return std::nullopt;
-    }
-    if (!options.burnToDevice)
-        return MessageOf(RunMessage::NoTask);
-    return std::nullopt;
-}
 
 int LoopCountOf(std::string_view text) {
     const std::uint32_t count = DecCStringToDec(text).value;

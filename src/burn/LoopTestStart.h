@@ -11,10 +11,6 @@
 
 namespace tindrel {
 
-// Loop Test's task check: as GO's, but "Save Defect Pixel Pos" is a task of its own and needs
-// the target path like the other save boxes.
-std::optional<Message> RefuseLoopTest(const BurnOptions& options);
-
 // The loop count of the edit's text: the number DecCStringToDec reads, whatever its success flag
 // says ("3x" counts 3); a number beyond int's range is int's largest, which no run accepts.
 int LoopCountOf(std::string_view text);

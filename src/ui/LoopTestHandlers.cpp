@@ -19,7 +19,7 @@ void CTindrelDlg::bindLoopTestHandlers() {
 void CTindrelDlg::startLoopTest(ModelState& state) {
     showStepFlags(state);
     BurnOptions options = burnOptions(state);
-    if (const auto refusal = RefuseLoopTest(options)) {
+    if (const auto refusal = RefuseBurn(options, DefectSaving::Task)) {
         sink_.message(*refusal);
         return;
     }

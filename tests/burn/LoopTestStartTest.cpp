@@ -99,7 +99,7 @@ TEST(LoopTestStart, CountsTheDefectBoxAsATaskThatNeedsATarget) {
         options.targets.saveParameters = c.saveParameters;
         options.targets.targetPath = c.targetPath;
         options.burnToDevice = c.burnToDevice;
-        const auto refusal = RefuseLoopTest(options);
+        const auto refusal = RefuseBurn(options, DefectSaving::Task);
         EXPECT_EQ(refusal ? std::optional(refusal->text) : std::nullopt, c.refusal);
     }
     // GO does not count the defect box: the same choice is refused for having nothing to do.
