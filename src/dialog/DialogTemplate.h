@@ -43,6 +43,8 @@ inline constexpr StyleFlags ReadOnly = 1u << 3;
 inline constexpr StyleFlags MultiLine = 1u << 4;
 // A bar drawn grey instead of black.
 inline constexpr StyleFlags Grey = 1u << 5;
+// An edit whose text is drawn in a fixed-width font (command tables, columns of hex bytes).
+inline constexpr StyleFlags FixedFont = 1u << 6;
 } // namespace style
 
 // Geometry in dialog units: a quarter of the average character width horizontally, an eighth of

@@ -127,6 +127,16 @@ void ScriptedHost::print(const std::string& line) {
     }
 }
 
+std::vector<std::string> ScriptedHost::takeTexts(const Dialog& dialog, ControlId id) {
+    std::lock_guard lock(mutex_);
+    const auto found = texts_.find({&dialog, id});
+    if (found == texts_.end())
+        return {};
+    std::vector<std::string> texts = std::move(found->second);
+    texts_.erase(found);
+    return texts;
+}
+
 void ScriptedHost::setModalDriver(std::function<void(Dialog&)> driver) {
     modalDriver_ = std::move(driver);
 }
@@ -309,6 +319,12 @@ void ScriptedHost::controlChanged(Dialog& dialog, ControlId id, Change change) {
         for (Dialog* page : added)
             page->setObserver(this);
     }
+    if (change == Change::Text) {
+        // Read before the host's lock is taken: a dialog takes the host's lock holding its own.
+        std::string text = dialog.state(id).text;
+        std::lock_guard lock(mutex_);
+        texts_[{&dialog, id}].push_back(std::move(text));
+    }
     if (change == Change::Text && verbose_ != nullptr) {
         print("caption " + Quote(dialog.title()) + " " + std::to_string(id) + " " +
               Quote(dialog.state(id).text));
@@ -336,6 +352,11 @@ void ScriptedHost::windowChanged(Dialog& dialog) {
 
 void ScriptedHost::dialogDestroyed(Dialog& dialog) {
     detach(dialog);
+    {
+        std::lock_guard lock(mutex_);
+        std::erase_if(texts_,
+                      [&dialog](const auto& entry) { return entry.first.first == &dialog; });
+    }
     std::lock_guard lock(printMutex_);
     titles_.erase(&dialog);
 }

@@ -14,6 +14,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tindrel {
@@ -51,6 +52,9 @@ public:
     std::size_t pendingMessages() const;
     // The first problem met since the last call, such as a question nobody answered.
     std::optional<std::string> takeProblem();
+
+    // The texts control id of dialog was given, oldest first, since the last call for it.
+    std::vector<std::string> takeTexts(const Dialog& dialog, ControlId id);
 
     // Runs while a modal dialog is up; the dialog ends with Cancel if it is still open after.
     void setModalDriver(std::function<void(Dialog&)> driver);
@@ -94,6 +98,8 @@ private:
     std::optional<std::string> problem_;
     std::vector<Dialog*> windows_;
     std::vector<Dialog*> pages_;
+    // Every text a control was given, until the driver takes them.
+    std::map<std::pair<const Dialog*, ControlId>, std::vector<std::string>> texts_;
     std::deque<std::function<void()>> posted_;
     std::mutex printMutex_;
     // The title each window had when last printed, so that only changes are printed.

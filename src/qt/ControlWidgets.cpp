@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,10 +33,16 @@ QWidget* CreateBar(const ControlTemplate& control, QWidget* parent) {
 }
 
 QWidget* CreateEdit(const ControlTemplate& control, QWidget* parent) {
+    QWidget* edit = nullptr;
     if ((control.style & style::MultiLine) != 0) {
-        return new QPlainTextEdit(parent);
+        edit = new QPlainTextEdit(parent);
+    } else {
+        edit = new QLineEdit(parent);
     }
-    return new QLineEdit(parent);
+    if ((control.style & style::FixedFont) != 0) {
+        edit->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    }
+    return edit;
 }
 
 QWidget* CreateTree(QWidget* parent) {

@@ -57,6 +57,11 @@ bool LoadSensorTableFile(DeviceConnection& connection, const SensorFileChoice& f
                          BurnImage& image, ParameterState& parameters,
                          TimingTableDocument* document, MessageSink& sink);
 
+// A sensor table text as the timing table set: for Fixed471 a composite file of one or two timing
+// tables (a header or partition error is shown), for the other backends one table.
+std::optional<CompositeTableSet> ReadTimingTableSet(std::string text, BackendClass backend,
+                                                    MessageSink& sink);
+
 enum class SensorPickOutcome {
     Cancelled,
     // The file could not be read, the device not reached, or (timing-table backends) the text not

@@ -64,6 +64,11 @@ bool loadTimingDocument(const std::filesystem::path& path, BackendClass backend,
 
 } // namespace
 
+std::optional<CompositeTableSet> ReadTimingTableSet(std::string text, BackendClass backend,
+                                                    MessageSink& sink) {
+    return readTimingSet(std::move(text), backend, sink);
+}
+
 SensorPick PickSensorTableFile(TindrelLib& lib, MessageSink& sink, const FilePicker& pick,
                                SensorFileChoice& choice, BurnImage& image,
                                TimingTableDocument* document) {

@@ -29,7 +29,7 @@ public:
 };
 
 // The sub-editors of a document that no window edits (the command-line compiler): nothing is
-// unsaved, the own checks pass, and Delete removes the last table from the document.
+// unsaved, the own checks pass, and Delete removes a table from the document.
 class DocumentSubEditors : public TimingSubEditors {
 public:
     explicit DocumentSubEditors(TimingTableDocument& document) : document_(document) {}
@@ -49,5 +49,13 @@ private:
 // Clears a table as the table editors do: its bytes set to 0 from the first byte through the
 // first terminator, its text emptied.
 void ClearCommandTable(CommandTableRef table);
+
+// Deletes table `number` of the initial or frame rate kind (1-based) among `last` tables, as the
+// table editors do: the tables behind it move down one place (text, and bytes through the
+// terminator), table `last` is cleared, and the configs are renumbered: a reference to the deleted
+// table becomes 0, a later one decreases by one, "no table" stays. Backend 2 moves its IQ tables
+// with the initial tables. The counts are left to the caller.
+void DeleteCommandTable(TimingTableDocument& document, TableKind kind, std::size_t number,
+                        std::size_t last);
 
 } // namespace tindrel

@@ -101,9 +101,9 @@ void InsertConfig(TimingTableDocument& document, std::size_t number, const Confi
 }
 
 // Removes a config that no place names any more; later configs move down by one.
-void ReleaseConfig(TimingTableDocument& document, std::size_t number) {
+bool ReleaseConfig(TimingTableDocument& document, std::size_t number) {
     if (number == 0 || number > document.configCount || IsReferenced(document, number))
-        return;
+        return false;
     ForEachReference(document, [&](std::uint8_t& config, Speed) {
         if (config > number)
             --config;
@@ -114,6 +114,7 @@ void ReleaseConfig(TimingTableDocument& document, std::size_t number) {
     document.configInherited[document.configCount - 1] = 0;
     document.configIsHighSpeed[document.configCount - 1] = 0;
     --document.configCount;
+    return true;
 }
 
 void ReleaseConfigs(TimingTableDocument& document, std::vector<std::size_t> numbers) {
@@ -599,6 +600,10 @@ void RecomputeConfigSpeeds(TimingTableDocument& document) {
         if (config != 0)
             document.configIsHighSpeed[config - 1] = speed == Speed::High ? 1 : 0;
     });
+}
+
+bool DeleteUnusedConfig(TimingTableDocument& document, std::size_t number) {
+    return ReleaseConfig(document, number);
 }
 
 } // namespace tindrel

@@ -56,6 +56,10 @@ TreePlace SetDefaultResolution(TimingTableDocument& document, const TreePlace& r
 // Removes a still, a frame rate, a video resolution or the Still branch with their configs.
 void DeletePlace(TimingTableDocument& document, const TreePlace& place);
 
+// Removes config `number` when no place of the tree names it: later configs and the references
+// to them move down by one. False, and nothing changed, when the tree still names it.
+bool DeleteUnusedConfig(TimingTableDocument& document, std::size_t number);
+
 // configIsHighSpeed: 1 when the last place that references a config is a High Speed format.
 void RecomputeConfigSpeeds(TimingTableDocument& document);
 

@@ -49,17 +49,25 @@ BurnOptions CTindrelDlg::burnOptions(const ModelState& state) const {
     return options;
 }
 
-void CTindrelDlg::startBurn(ModelState& state) {
+void CTindrelDlg::showStepFlags(const ModelState& state) {
     // The window's step flags win over what the boxes show.
     for (const auto& step : kStepBoxes)
         check(step.box, state.choices.steps.*step.flag != 0);
+}
+
+void CTindrelDlg::startBurn(ModelState& state) {
+    showStepFlags(state);
     BurnOptions options = burnOptions(state);
     if (const auto refusal = RefuseBurn(options)) {
         sink_.message(*refusal);
         return;
     }
     options.loopCount = 1;
-    state.image->LoopCount = 1;
+    runBurnWorker(state, options);
+}
+
+void CTindrelDlg::runBurnWorker(ModelState& state, const BurnOptions& options) {
+    state.image->LoopCount = options.loopCount;
     auto run = model_.beginRun();
     if (!run)
         return;

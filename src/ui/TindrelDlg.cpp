@@ -90,6 +90,8 @@ void CTindrelDlg::bindHandlers() {
             timingEditor_->show(true);
     });
     bindBurnHandlers();
+    bindLoopTestHandlers();
+    bindEzGoHandlers();
     for (ControlId low = 0; low < 0x10; ++low)
         onCommand(m::SysCommandAbout + low, [this] { showAbout(); });
 }
@@ -133,8 +135,15 @@ void CTindrelDlg::onInit() {
 }
 
 void CTindrelDlg::createTimingEditor(TimingTableDocument& document) {
-    timingWindows_ = std::make_unique<DocumentEditorWindows>(document);
+    // The ASIC settings and XU editors start hidden, as children of the timing table editor.
+    asicEditor_ = std::make_unique<CASICDlg>(host(), document, lib_);
+    xuEditor_ = std::make_unique<CXUDlg>(host(), document);
+    host().createWindow(*asicEditor_);
+    host().createWindow(*xuEditor_);
+    timingWindows_ =
+        std::make_unique<TimingEditorWindowSet>(host(), document, *asicEditor_, *xuEditor_);
     timingEditor_ = std::make_unique<CTimingTableDlg>(host(), document, lib_, *timingWindows_);
+    timingWindows_->attachTree(*timingEditor_);
     host().createWindow(*timingEditor_);
 }
 

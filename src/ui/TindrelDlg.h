@@ -9,7 +9,10 @@
 #include "params/editor/SetParamDialog.h"
 #include "sources/DescriptorFile.h"
 #include "sources/SensorTableFile.h"
+#include "timing/editor/ASICDlg.h"
+#include "timing/editor/TimingEditorWindowSet.h"
 #include "timing/editor/TimingTableDlg.h"
+#include "timing/editor/XUDlg.h"
 #include "tools/Checksum.h"
 #include "tools/ChipErase.h"
 #include "tools/FlashFile.h"
@@ -63,6 +66,12 @@ private:
     void bindBurnHandlers();
     BurnOptions burnOptions(const ModelState& state) const;
     void startBurn(ModelState& state);
+    void showStepFlags(const ModelState& state);
+    void runBurnWorker(ModelState& state, const BurnOptions& options);
+    void bindLoopTestHandlers();
+    void startLoopTest(ModelState& state);
+    void bindEzGoHandlers();
+    void startEzGo(ModelState& state);
     void showSensorPick(const SensorPick& pick);
     void showDescriptorPick(const DescriptorPick& pick);
     void bindParameterEditorHandlers();
@@ -111,8 +120,11 @@ private:
     std::filesystem::path workingDir_;
     ChecksumFile checksum_;
     std::unique_ptr<SetParamDialog> parameterEditor_;
-    // The editor's sub-editors before the editor, which reaches them until it goes.
-    std::unique_ptr<DocumentEditorWindows> timingWindows_;
+    // The ASIC settings and XU editors, then the editor's sub-editor windows that reach them,
+    // then the editor, which reaches the windows until it goes.
+    std::unique_ptr<CASICDlg> asicEditor_;
+    std::unique_ptr<CXUDlg> xuEditor_;
+    std::unique_ptr<TimingEditorWindowSet> timingWindows_;
     std::unique_ptr<CTimingTableDlg> timingEditor_;
 };
 

@@ -241,7 +241,7 @@ const ScriptCase kCases[] = {
      "2: malformed check (expected check title matches REGEX | check title TEXT | check ID caption "
      "TEXT | check ID matches REGEX | check ID checked | check ID unchecked | check ID enabled | "
      "check ID disabled | check ID shown | check ID hidden | check ID items TEXTS... | check ID "
-     "selected INT | check ID range INT INT | check ID pos INT)\n"},
+     "history TEXTS... | check ID selected INT | check ID range INT INT | check ID pos INT)\n"},
     {"unterminated", "start\nexpect message \"open\n", ScriptStatus::Malformed,
      "2: unterminated quoted text\n"},
 };

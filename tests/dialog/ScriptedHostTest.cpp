@@ -155,6 +155,23 @@ TEST(ScriptedHostTest, WaitIdleRunsPostedWorkUntilWorkersEnd) {
     }
 }
 
+TEST(ScriptedHostTest, KeepsTheTextsOfEachControlUntilTaken) {
+    ScriptedHost host;
+    Dialog window(host, test::EveryKindLayout());
+    host.createWindow(window);
+    host.startThread([&window] {
+        for (const char* text : {"Left : 2", "Left : 1", "Left : 1", "Loop Test"})
+            window.setText(test::ids::Label, text);
+    });
+    host.waitIdle();
+    window.setText(test::ids::Edit, "other");
+    // A text set again unchanged is no change.
+    EXPECT_EQ(host.takeTexts(window, test::ids::Label),
+              (std::vector<std::string>{"Left : 2", "Left : 1", "Loop Test"}));
+    EXPECT_TRUE(host.takeTexts(window, test::ids::Label).empty());
+    EXPECT_EQ(host.takeTexts(window, test::ids::Edit), std::vector<std::string>{"other"});
+}
+
 TEST(ScriptedHostTest, VerbosePrintsMessagesAndCaptionChanges) {
     std::ostringstream out;
     ScriptedHost host("Tindrel", &out);

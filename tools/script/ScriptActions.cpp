@@ -80,7 +80,10 @@ void ScriptRun::camera(const std::vector<Word>& words) {
 }
 
 void ScriptRun::cd(const std::vector<Word>& words) {
-    workingDir_ = resolve(words[1].text);
+    // "cd .." leads back to the folder itself, not to a path through its subfolder.
+    workingDir_ = resolve(words[1].text).lexically_normal();
+    if (workingDir_.filename().empty())
+        workingDir_ = workingDir_.parent_path();
     std::filesystem::create_directories(workingDir_);
 }
 
@@ -282,6 +285,15 @@ void ScriptRun::checkItems(const std::vector<Word>& words) {
                Found("items (" + QuotedWords(expected) + ")", "(" + QuotedWords(items) + ")"));
 }
 
+void ScriptRun::checkHistory(const std::vector<Word>& words) {
+    const Target target = locate(words[1]);
+    const std::vector<std::string> expected = Texts(words.begin() + 3, words.end());
+    const std::vector<std::string> texts = host_.takeTexts(*target.dialog, target.id);
+    Expect(texts == expected,
+           "control " + words[1].text + ": " +
+               Found("texts (" + QuotedWords(expected) + ")", "(" + QuotedWords(texts) + ")"));
+}
+
 void ScriptRun::checkSelected(const std::vector<Word>& words) {
     const Target target = locate(words[1]);
     const int selection = target.dialog->selection(target.id);
@@ -362,6 +374,15 @@ void ScriptRun::fileSize(const std::vector<Word>& words) {
 void ScriptRun::fileAbsent(const std::vector<Word>& words) {
     const std::filesystem::path path = resolve(words[1].text);
     Expect(!std::filesystem::exists(path), "file " + Quote(path.string()) + " exists");
+}
+
+void ScriptRun::fileContains(const std::vector<Word>& words) {
+    const std::filesystem::path path = resolve(words[1].text);
+    std::ifstream in(path, std::ios::binary);
+    Expect(in.good(), "file " + Quote(path.string()) + " cannot be read");
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    Expect(text.find(words[3].text) != std::string::npos,
+           "file " + Quote(path.string()) + " does not contain " + Quote(words[3].text));
 }
 
 void ScriptRun::dump(const std::vector<Word>&) {

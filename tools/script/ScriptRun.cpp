@@ -45,6 +45,7 @@ const std::vector<ScriptRun::Form>& ScriptRun::Forms() {
         {"check ID shown", &ScriptRun::checkState},
         {"check ID hidden", &ScriptRun::checkState},
         {"check ID items TEXTS...", &ScriptRun::checkItems},
+        {"check ID history TEXTS...", &ScriptRun::checkHistory},
         {"check ID selected INT", &ScriptRun::checkSelected},
         {"check ID range INT INT", &ScriptRun::checkRange},
         {"check ID pos INT", &ScriptRun::checkPos},
@@ -54,6 +55,7 @@ const std::vector<ScriptRun::Form>& ScriptRun::Forms() {
         {"params ADDR BYTES...", &ScriptRun::params},
         {"file TEXT size INT", &ScriptRun::fileSize},
         {"file TEXT absent", &ScriptRun::fileAbsent},
+        {"file TEXT contains TEXT", &ScriptRun::fileContains},
         {"file TEXT BYTES...", &ScriptRun::fileBytes},
         {"dump", &ScriptRun::dump},
     };

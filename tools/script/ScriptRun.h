@@ -84,6 +84,7 @@ private:
     void checkMatches(const std::vector<Word>& words);
     void checkState(const std::vector<Word>& words);
     void checkItems(const std::vector<Word>& words);
+    void checkHistory(const std::vector<Word>& words);
     void checkSelected(const std::vector<Word>& words);
     void checkRange(const std::vector<Word>& words);
     void checkPos(const std::vector<Word>& words);
@@ -94,6 +95,7 @@ private:
     void fileBytes(const std::vector<Word>& words);
     void fileSize(const std::vector<Word>& words);
     void fileAbsent(const std::vector<Word>& words);
+    void fileContains(const std::vector<Word>& words);
     void dump(const std::vector<Word>& words);
 
     const std::filesystem::path file_;

@@ -8,8 +8,8 @@ namespace tindrel {
 
 // A small EEPROM behind a 16-bit address. Addresses at or beyond its size do not wrap: writes
 // there have no effect and reads give 0xFF, so a transfer that straddles the end moves the bytes
-// inside and reads 0xFF for the rest. That is what lets a size probe (write 0x78 at 1024, 512,
-// 256, ... and read it back) find the real size.
+// inside and reads 0xFF for the rest. That is what lets a size probe (write 0x78 at the last
+// address of 1024, 512, 256, ... bytes and read it back) find the real size.
 class Eeprom {
 public:
     static constexpr std::uint32_t AddressSpace = 0x10000;

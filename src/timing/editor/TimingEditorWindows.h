@@ -47,8 +47,8 @@ public:
     virtual void setConfigCaption(std::string caption) = 0;
 };
 
-// The sub-editors before their windows exist: nothing opens, nothing is unsaved, and the
-// compile's table removal works on the document.
+// The sub-editors without windows, for the tree editor's tests and benchmarks: nothing opens,
+// nothing is unsaved, and the compile's table removal works on the document.
 class DocumentEditorWindows : public TimingEditorWindows {
 public:
     explicit DocumentEditorWindows(TimingTableDocument& document) : tables_(document) {}

@@ -25,6 +25,8 @@ public:
     const TimingTableDocument& document() const { return document_; }
     // The config editor saved config `config` that it was opened on.
     void configSaved(std::size_t config);
+    // Shows the tree as the document now is (the config list changed it).
+    void refreshTree() { rebuild(); }
 
 protected:
     void onInit() override;
