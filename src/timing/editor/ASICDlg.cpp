@@ -139,8 +139,12 @@ bool CASICDlg::save() {
     for (std::size_t i = 0; i < kSequences.size(); ++i) {
         texts[i] = text(kSequences[i].edit);
         const TableKind kind = kSequences[i].kind;
-        ValidateCommandTable(texts[i], kind, TableCapacity(kind), document_.table(kind).bytes,
-                             sink());
+        // An empty text is an empty table, as the compiler writes it (a new document has four).
+        if (texts[i].empty())
+            ClearCommandTable(document_.table(kind));
+        else
+            ValidateCommandTable(texts[i], kind, TableCapacity(kind), document_.table(kind).bytes,
+                                 sink());
     }
     storeSettings();
     for (std::size_t i = 0; i < kSequences.size(); ++i)

@@ -9,12 +9,14 @@ namespace tindrel {
 // The ASIC settings and common head/tail editor: the named sensor-interface settings kept as
 // bits of the ASIC start list's value bytes (Fixed694 and Fixed583), and the sensor power
 // control, power down sequence, common head and common tail texts. The backend comes from the
-// device at the first initialisation that reaches it.
+// device at the first opening that reaches it; creating the window (hidden, at start-up) leaves
+// the camera alone, so the start-up opens it once.
 class CASICDlg : public SettingsEditorDialog {
 public:
     CASICDlg(DialogHost& host, TimingTableDocument& document, TindrelLib& lib);
 
-    // Validates and stores the four texts, writes the named settings; always succeeds.
+    // Validates and stores the four texts (an empty one is an empty table), writes the named
+    // settings; always succeeds.
     bool save() override;
     // The document's four texts validate (an empty text is an empty table).
     bool ownCheck() override;
@@ -22,7 +24,6 @@ public:
     TimingBackend backend() const { return backend_; }
 
 protected:
-    void onInit() override { initialise(); }
     void initialise() override;
 
 private:

@@ -233,6 +233,19 @@ TEST(ASICDlgTest, SequenceTextsAreValidatedAndStored) {
     editor.dialog.userClick(a::Save);
     EXPECT_TRUE(TakeMessageTexts(editor.host).empty());
     EXPECT_TRUE(editor.dialog.ownCheck());
+
+    // Emptied texts are empty tables: no refusal, and no bytes of the former table stay.
+    editor.dialog.showFromDocument();
+    for (ControlId text :
+         {a::SensorPowerControl, a::PowerDownSequence, a::CommonHead, a::CommonTail})
+        editor.dialog.userType(text, "");
+    editor.dialog.userClick(a::Save);
+    EXPECT_TRUE(TakeMessageTexts(editor.host).empty());
+    EXPECT_TRUE(editor.dialog.ownCheck());
+    const auto emptied = editor.document.table(TableKind::CommonHead);
+    EXPECT_EQ(emptied.text, "");
+    EXPECT_TRUE(std::all_of(emptied.bytes.begin(), emptied.bytes.begin() + 8,
+                            [](std::uint8_t b) { return b == 0; }));
 }
 
 // A timing table written for Fixed583 read into a Fixed694 document: the reader announces the
