@@ -33,7 +33,7 @@ void writeSet(DescriptorWriter& w, const DescriptorInputs& in, const TimingTable
     w.u8(static_cast<std::uint8_t>(in.value(f::bMaxPower)));
     w.end(start);
 
-    WriteVideoControl(w, in);
+    WriteVideoControl(w, in, document.xu);
     WriteVideoStreaming(w, in, document, speed);
     const std::uint8_t added = WriteAudioAndHid(w, in, speed);
 

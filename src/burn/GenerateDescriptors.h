@@ -19,9 +19,9 @@ struct DescriptorCursor {
 };
 
 // Builds the USB Video Class configuration of each speed, High Speed first, from the parameter
-// block (fixed layout) and the document's formats, resolutions and frame rates. Each set is
-// built whole before any byte reaches the section: a failure leaves the section as it was.
-// The result's length is the bytes of the two sets.
+// block (fixed layout) and the document's formats, resolutions, frame rates and extension units.
+// Each set is built whole before any byte reaches the section: a failure leaves the section as it
+// was. The result's length is the bytes of the two sets.
 
 // Fixed694 and Fixed583: both sets from offset 0.
 DescriptorResult GenerateDescriptors(std::span<const std::uint8_t> parameters,

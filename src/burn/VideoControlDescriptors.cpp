@@ -3,6 +3,7 @@
 #include "burn/DescriptorTemplates.h"
 #include "burn/UsbCodes.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <vector>
@@ -19,12 +20,41 @@ constexpr std::uint32_t kClockFrequency = 15'000'000;
 constexpr std::uint8_t kStreamingInterface = 1;
 
 struct ExtensionUnit {
-    const descriptor_data::Guid& guid;
+    descriptor_data::Guid guid;
     std::uint16_t controls;
 };
 
-// The units the block asks for; nothing for a count without a GUID.
-std::optional<std::vector<ExtensionUnit>> extensionUnits(const DescriptorInputs& in) {
+// A GUID of the timing table as the descriptor carries it: its u32 and two u16 least
+// significant byte first, then its eight bytes.
+descriptor_data::Guid wireGuid(const XuGuid& guid) {
+    descriptor_data::Guid bytes{};
+    for (std::size_t i = 0; i < 4; ++i)
+        bytes[i] = static_cast<std::uint8_t>(guid.data1 >> (8 * i));
+    for (std::size_t i = 0; i < 2; ++i) {
+        bytes[4 + i] = static_cast<std::uint8_t>(guid.data2 >> (8 * i));
+        bytes[6 + i] = static_cast<std::uint8_t>(guid.data3 >> (8 * i));
+    }
+    std::ranges::copy(guid.data4, bytes.begin() + 8);
+    return bytes;
+}
+
+// The timing table's units, controls 1 to 10 each.
+std::vector<ExtensionUnit> documentUnits(const XuInfo& xu) {
+    constexpr std::uint16_t kTenControls = 0x03FF;
+    std::vector<ExtensionUnit> units;
+    const std::size_t count = std::min<std::size_t>(xu.count, xu.units.size());
+    for (std::size_t k = 0; k < count; ++k)
+        units.push_back({wireGuid(xu.units[k].guid),
+                         static_cast<std::uint16_t>(xu.units[k].controls & kTenControls)});
+    return units;
+}
+
+// The units the timing table holds, else those the block asks for; nothing for a block count
+// without a GUID.
+std::optional<std::vector<ExtensionUnit>> extensionUnits(const DescriptorInputs& in,
+                                                         const XuInfo& xu) {
+    if (xu.count > 0)
+        return documentUnits(xu);
     switch (in.value(f::bActualXUNum)) {
     case 0:
     case 0xFF:
@@ -136,8 +166,8 @@ void WriteInterface(DescriptorWriter& w, std::uint8_t number, std::uint8_t alter
     w.end(start);
 }
 
-void WriteVideoControl(DescriptorWriter& w, const DescriptorInputs& in) {
-    const auto units = extensionUnits(in);
+void WriteVideoControl(DescriptorWriter& w, const DescriptorInputs& in, const XuInfo& xu) {
+    const auto units = extensionUnits(in, xu);
     if (!units) {
         w.fail(DescriptorMessage::ExtensionUnitCount);
         return;

@@ -2,6 +2,7 @@
 
 #include "burn/DescriptorInputs.h"
 #include "burn/DescriptorWriter.h"
+#include "timing/TimingTableDocument.h"
 
 #include <cstdint>
 
@@ -17,7 +18,9 @@ void WriteInterface(DescriptorWriter& writer, std::uint8_t number, std::uint8_t 
 
 // The video function's association, its control interface with the class descriptors (header,
 // output terminal, extension units, camera terminal, processing unit) and its interrupt
-// endpoints. An extension unit count other than 0, 1, 2 or 0xFF fails the writer.
-void WriteVideoControl(DescriptorWriter& writer, const DescriptorInputs& inputs);
+// endpoints. The extension units are the timing table's when its XU information holds any (unit
+// k has ID 3 + k and takes the entity before it), otherwise those the block names, where an
+// extension unit count other than 0, 1, 2 or 0xFF fails the writer.
+void WriteVideoControl(DescriptorWriter& writer, const DescriptorInputs& inputs, const XuInfo& xu);
 
 } // namespace tindrel

@@ -47,6 +47,8 @@ struct ControlState {
     TreeItemId selectedItem = kNoTreeItem;
     // The page dialogs of a tab sheet, one per caption in items; null for a page without one.
     std::vector<Dialog*> pages{};
+    // Where the control stands, in dialog units; the template's place until a handler moves it.
+    Rect rect{};
 };
 
 } // namespace tindrel

@@ -34,6 +34,7 @@ ControlState StateFrom(const ControlTemplate& control) {
     state.checked = (control.style & style::Checked) != 0;
     state.readOnly = (control.style & style::ReadOnly) != 0;
     state.textLimit = control.textLimit;
+    state.rect = control.rect;
     return state;
 }
 
@@ -78,13 +79,14 @@ ControlState WithoutTreeItems(const ControlState& control) {
     copy.step = control.step;
     copy.selectedItem = control.selectedItem;
     copy.pages = control.pages;
+    copy.rect = control.rect;
     return copy;
 }
 
 } // namespace
 
 Dialog::Dialog(DialogHost& host, const DialogTemplate& layout)
-    : host_(host), layout_(layout), title_(layout.title) {
+    : host_(host), layout_(layout), title_(layout.title), size_(layout.rect) {
     controls_.reserve(layout_.controls.size());
     for (const ControlTemplate& control : layout_.controls) {
         if (control.id != kStaticId && !index_.emplace(control.id, controls_.size()).second) {
@@ -176,6 +178,20 @@ void Dialog::setTitle(std::string title) {
     {
         std::lock_guard lock(mutex_);
         title_ = std::move(title);
+    }
+    notifyWindow();
+}
+
+Rect Dialog::windowRect() const {
+    std::lock_guard lock(mutex_);
+    return size_;
+}
+
+void Dialog::resizeWindow(int width, int height) {
+    {
+        std::lock_guard lock(mutex_);
+        size_.width = width;
+        size_.height = height;
     }
     notifyWindow();
 }
@@ -312,6 +328,18 @@ void Dialog::check(ControlId id, bool checked) {
                 control.kind == ControlKind::CheckBox || control.kind == ControlKind::Radio,
                 "check");
         return std::exchange(control.checked, checked) != checked;
+    });
+}
+
+Rect Dialog::place(ControlId id) const {
+    return read(id, [](const ControlState& control) { return control.rect; });
+}
+
+void Dialog::move(ControlId id, Rect place) {
+    change(id, Change::Place, [&](ControlState& control) {
+        const Rect was = std::exchange(control.rect, place);
+        return was.x != place.x || was.y != place.y || was.width != place.width ||
+               was.height != place.height;
     });
 }
 

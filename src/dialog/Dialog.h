@@ -42,6 +42,9 @@ public:
     bool windowEnabled() const;
     std::string title() const;
     void setTitle(std::string title);
+    // The window's size in dialog units: the template's until the window is resized.
+    Rect windowRect() const;
+    void resizeWindow(int width, int height);
     // The control that takes the keyboard; kStaticId when the window chose none.
     ControlId focus() const;
     void setFocus(ControlId id);
@@ -64,6 +67,9 @@ public:
     void showControl(ControlId id, bool shown);
     bool isChecked(ControlId id) const;
     void check(ControlId id, bool checked);
+    // The control's place in dialog units.
+    Rect place(ControlId id) const;
+    void move(ControlId id, Rect place);
 
     // Drop-down lists, list boxes. Selecting an index outside the items clears the selection.
     std::vector<std::string> items(ControlId id) const;
@@ -152,6 +158,7 @@ private:
     mutable std::recursive_mutex observerMutex_;
     DialogObserver* observer_ = nullptr;
     std::string title_;
+    Rect size_;
     ControlId focus_ = kStaticId;
     bool visible_ = false;
     bool windowEnabled_ = true;

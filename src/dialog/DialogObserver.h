@@ -7,7 +7,7 @@ namespace tindrel {
 class Dialog;
 
 // What changed in a control, so that a host can redraw only that or report it.
-enum class Change { Text, State, Items, Selection, Range, Pages };
+enum class Change { Text, State, Items, Selection, Range, Pages, Place };
 
 // One change of a tree's items, so that a host updates the tree in place.
 struct TreeChange {
@@ -31,7 +31,7 @@ public:
     virtual ~DialogObserver() = default;
     virtual void controlChanged(Dialog& dialog, ControlId id, Change change) = 0;
     virtual void treeChanged(Dialog& dialog, ControlId id, const TreeChange& change) = 0;
-    // Title, visibility, whole-window enable or the end of the dialog.
+    // Title, size, visibility, whole-window enable or the end of the dialog.
     virtual void windowChanged(Dialog& dialog) = 0;
     virtual void dialogDestroyed(Dialog& dialog) = 0;
 };

@@ -66,12 +66,7 @@ void DialogWindow::build(Dialog& dialog, QWidget* surface) {
         const ControlTemplate& control = controls[i];
         QWidget* widget = CreateControlWidget(control, surface);
         widget->setObjectName(QStringLiteral("control-%1").arg(control.id));
-        QRect place = units_.toPixels(control.rect);
-        if (control.kind == ControlKind::DropDown) {
-            // The template's height includes the opened list.
-            place.setHeight(std::min(place.height(), widget->sizeHint().height()));
-        }
-        widget->setGeometry(place);
+        widget->setGeometry(placeOf(control.kind, control.rect, widget));
         ApplyControlState(widget, states[i]);
         TreeWidgetMirror* mirror = nullptr;
         if (control.kind == ControlKind::Tree) {
@@ -90,6 +85,15 @@ void DialogWindow::build(Dialog& dialog, QWidget* surface) {
     }
     // Frames go behind the controls they frame, as in the template's z-order.
     std::for_each(behind.rbegin(), behind.rend(), [](QWidget* widget) { widget->lower(); });
+}
+
+QRect DialogWindow::placeOf(ControlKind kind, const Rect& rect, const QWidget* widget) const {
+    QRect place = units_.toPixels(rect);
+    if (kind == ControlKind::DropDown) {
+        // The template's height includes the opened list.
+        place.setHeight(std::min(place.height(), widget->sizeHint().height()));
+    }
+    return place;
 }
 
 void DialogWindow::connectInput(Dialog& dialog, const ControlTemplate& control, QWidget* widget) {
@@ -218,6 +222,9 @@ void DialogWindow::refresh(Dialog& dialog, ControlId id, Change change) {
         rebuildPages(dialog, id, static_cast<QTabWidget*>(widget));
     }
     const ControlState state = dialog.shallowState(id);
+    if (change == Change::Place) {
+        widget->setGeometry(placeOf(state.kind, state.rect, widget));
+    }
     ApplyControlState(widget, state);
     if (tree != nullptr) {
         tree->select(state.selectedItem);
@@ -229,6 +236,10 @@ void DialogWindow::refreshWindow() {
         return;
     }
     setWindowTitle(ToQString(dialog_->title()));
+    if (!dialog_->layout().scrolls) {
+        const Rect size = dialog_->windowRect();
+        setFixedSize(units_.x(size.width), units_.y(size.height));
+    }
     setEnabled(dialog_->windowEnabled());
     if (const Bound* focused = find(dialog_, dialog_->focus())) {
         focused->widget->setFocus();

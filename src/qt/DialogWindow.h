@@ -43,6 +43,8 @@ private:
     };
 
     void build(Dialog& dialog, QWidget* surface);
+    // A control's place in pixels; a drop-down list's height without its opened list.
+    QRect placeOf(ControlKind kind, const Rect& rect, const QWidget* widget) const;
     void connectInput(Dialog& dialog, const ControlTemplate& control, QWidget* widget);
     void refresh(Dialog& dialog, ControlId id, Change change);
     void refreshWindow();

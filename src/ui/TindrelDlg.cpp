@@ -134,25 +134,12 @@ void CTindrelDlg::onInit() {
         createTimingEditor(*state->timingDocument);
 }
 
-namespace {
-
-// Stands for the ASIC settings and XU editors until their windows join the timing table editor:
-// nothing is unsaved, save and the own check pass, nothing shows.
-class DocumentSettingsEditor : public SettingsEditor {
-public:
-    bool hasUnsavedChanges() const override { return false; }
-    void clearUnsavedChanges() override {}
-    bool save() override { return true; }
-    bool ownCheck() override { return true; }
-    void showFromDocument() override {}
-    void hide() override {}
-};
-
-} // namespace
-
 void CTindrelDlg::createTimingEditor(TimingTableDocument& document) {
-    asicEditor_ = std::make_unique<DocumentSettingsEditor>();
-    xuEditor_ = std::make_unique<DocumentSettingsEditor>();
+    // The ASIC settings and XU editors start hidden, as children of the timing table editor.
+    asicEditor_ = std::make_unique<CASICDlg>(host(), document, lib_);
+    xuEditor_ = std::make_unique<CXUDlg>(host(), document);
+    host().createWindow(*asicEditor_);
+    host().createWindow(*xuEditor_);
     timingWindows_ =
         std::make_unique<TimingEditorWindowSet>(host(), document, *asicEditor_, *xuEditor_);
     timingEditor_ = std::make_unique<CTimingTableDlg>(host(), document, lib_, *timingWindows_);

@@ -9,9 +9,10 @@
 #include "params/editor/SetParamDialog.h"
 #include "sources/DescriptorFile.h"
 #include "sources/SensorTableFile.h"
-#include "timing/editor/SettingsEditor.h"
+#include "timing/editor/ASICDlg.h"
 #include "timing/editor/TimingEditorWindowSet.h"
 #include "timing/editor/TimingTableDlg.h"
+#include "timing/editor/XUDlg.h"
 #include "tools/Checksum.h"
 #include "tools/ChipErase.h"
 #include "tools/FlashFile.h"
@@ -121,8 +122,8 @@ private:
     std::unique_ptr<SetParamDialog> parameterEditor_;
     // The ASIC settings and XU editors, then the editor's sub-editor windows that reach them,
     // then the editor, which reaches the windows until it goes.
-    std::unique_ptr<SettingsEditor> asicEditor_;
-    std::unique_ptr<SettingsEditor> xuEditor_;
+    std::unique_ptr<CASICDlg> asicEditor_;
+    std::unique_ptr<CXUDlg> xuEditor_;
     std::unique_ptr<TimingEditorWindowSet> timingWindows_;
     std::unique_ptr<CTimingTableDlg> timingEditor_;
 };

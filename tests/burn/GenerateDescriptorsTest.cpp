@@ -1,4 +1,5 @@
 #include "DescriptorFixture.h"
+#include "burn/DescriptorTemplates.h"
 #include "burn/UsbCodes.h"
 #include "timing/SampleDocument.h"
 
@@ -296,6 +297,43 @@ TEST_F(GenerateDescriptorsTest, ExtensionUnits) {
                       .value("bSourceID"),
                   3 + units.size());
     }
+}
+
+// Units of the timing table's XU information take the place of those the block names: each
+// GUID least significant byte first in its first three fields, IDs and sources chained from the
+// processing unit, the bitmap kept to controls 1 to 10.
+TEST_F(GenerateDescriptorsTest, ExtensionUnitsOfTheTimingTable) {
+    SetField(block, f::bActualXUNum, 3); // would fail without the document's units
+    document.xu.count = 3;
+    document.xu.units[0] = {
+        {0x28F03370, 0x6311, 0x4A2E, {0xBA, 0x2C, 0x68, 0x90, 0xEB, 0x33, 0x40, 0x16}}, 0x003F};
+    document.xu.units[1] = {{0x01020304, 0x0506, 0x0708, {9, 10, 11, 12, 13, 14, 15, 16}}, 0x0003};
+    document.xu.units[2] = {
+        {0xA1B2C3D4, 0xE5F6, 0x0718, {0x29, 0x3A, 0x4B, 0x5C, 0x6D, 0x7E, 0x8F, 0x90}}, 0xFE01};
+    const test::GeneratedSets sets = generate();
+    for (const DescriptorSetWalk* walk : {&sets.high, &sets.full}) {
+        const auto units = walk->all(usb::kClassInterface, C::VideoControl, usb::kVcExtensionUnit);
+        ASSERT_EQ(units.size(), 3u);
+        EXPECT_EQ(units[0]->fields[4].text, "{28f03370-6311-4a2e-ba2c-6890eb334016}");
+        EXPECT_EQ(units[1]->fields[4].text, "{01020304-0506-0708-090a-0b0c0d0e0f10}");
+        EXPECT_EQ(units[2]->fields[4].text, "{a1b2c3d4-e5f6-0718-293a-4b5c6d7e8f90}");
+        const std::vector<std::vector<std::uint32_t>> bitmaps{{0x3F}, {0x03}, {0x01, 0x02}};
+        for (std::size_t k = 0; k < units.size(); ++k) {
+            EXPECT_EQ(units[k]->value("bUnitID"), 4 + k);
+            EXPECT_EQ(units[k]->value("baSourceID"), 3 + k);
+            EXPECT_EQ(units[k]->values("bmControls"), bitmaps[k]);
+        }
+        EXPECT_EQ(only(*walk, usb::kClassInterface, C::VideoControl, usb::kVcOutputTerminal)
+                      .value("bSourceID"),
+                  6u);
+    }
+    // The wire bytes of the first unit are those of the chip's own unit.
+    const DecodedDescriptor& first =
+        *sets.high.all(usb::kClassInterface, C::VideoControl, usb::kVcExtensionUnit).front();
+    const auto guid = section.bytes().subspan(first.offset + 4, 16);
+    EXPECT_EQ(std::vector<std::uint8_t>(guid.begin(), guid.end()),
+              std::vector<std::uint8_t>(descriptor_data::kExtensionUnit1Guid.begin(),
+                                        descriptor_data::kExtensionUnit1Guid.end()));
 }
 
 TEST_F(GenerateDescriptorsTest, StreamingAlternatesCarryThePacketSizes) {

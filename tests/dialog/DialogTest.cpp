@@ -303,6 +303,24 @@ TEST_F(DialogTest, ObserverHearsOnlyRealChanges) {
     EXPECT_FALSE(dialog.windowEnabled());
 }
 
+// A window made smaller and a control moved keep their new places; the observer hears of each
+// real change once.
+TEST_F(DialogTest, WindowSizeAndControlPlacesChange) {
+    const Rect window = dialog.layout().rect;
+    EXPECT_EQ(dialog.windowRect().height, window.height);
+    const Rect start = dialog.place(Button);
+    EXPECT_EQ(dialog.state(Button).rect.y, start.y);
+    dialog.resizeWindow(window.width, window.height - 20);
+    EXPECT_EQ(dialog.windowRect().height, window.height - 20);
+    EXPECT_EQ(dialog.windowChanges, 1);
+    const Rect moved{start.x, start.y - 20, start.width, start.height};
+    dialog.move(Button, moved);
+    dialog.move(Button, moved);
+    EXPECT_EQ(dialog.place(Button).y, start.y - 20);
+    EXPECT_EQ(dialog.changes, (std::vector<std::pair<ControlId, Change>>{{Button, Change::Place}}));
+    EXPECT_EQ(dialog.layout().rect.height, window.height);
+}
+
 TEST_F(DialogTest, InitializeRunsOnce) {
     struct Counting : Dialog {
         using Dialog::Dialog;
