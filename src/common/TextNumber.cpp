@@ -6,13 +6,10 @@ namespace tindrel {
 namespace {
 
 std::optional<std::uint32_t> hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return static_cast<std::uint32_t>(c - '0');
-    if (c >= 'a' && c <= 'f')
-        return static_cast<std::uint32_t>(c - 'a' + 10);
-    if (c >= 'A' && c <= 'F')
-        return static_cast<std::uint32_t>(c - 'A' + 10);
-    return std::nullopt;
+    const int value = HexDigitValue(c);
+    if (value < 0)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(value);
 }
 
 std::optional<std::uint32_t> decDigit(char c) {
@@ -40,6 +37,16 @@ TextNumber readNumber(std::string_view text, std::uint32_t base, DigitOf digitOf
 }
 
 } // namespace
+
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
 
 TextNumber HexCStringToDec(std::string_view text) {
     return readNumber(text, 16, hexDigit);

@@ -13,6 +13,9 @@ struct TextNumber {
     bool ok = false;
 };
 
+// The value of a hexadecimal digit "0"-"9" or "a"-"f" in either case; -1 for any other character.
+int HexDigitValue(char c);
+
 // Hexadecimal digits "0"-"9" and "a"-"f" in either case; a "0x" prefix fails at the "x".
 TextNumber HexCStringToDec(std::string_view text);
 // Decimal digits "0"-"9".

@@ -1,5 +1,7 @@
 #include "sources/DescriptorText.h"
 
+#include "common/TextNumber.h"
+
 #include <array>
 
 namespace tindrel {
@@ -10,18 +12,8 @@ constexpr std::string_view kGuidWord = "guid";
 constexpr std::size_t kGuidLength = 36;
 constexpr std::array<std::size_t, 4> kGuidHyphens{8, 13, 18, 23};
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::uint8_t hexByte(std::string_view text, std::size_t at) {
-    return static_cast<std::uint8_t>(hexValue(text[at]) << 4 | hexValue(text[at + 1]));
+    return static_cast<std::uint8_t>(HexDigitValue(text[at]) << 4 | HexDigitValue(text[at + 1]));
 }
 
 class DescriptorParser {
@@ -68,7 +60,7 @@ private:
     std::size_t readValue(std::size_t from) {
         std::size_t end = from;
         while (!endsDigits(end)) {
-            if (hexValue(text_[end]) < 0)
+            if (HexDigitValue(text_[end]) < 0)
                 return fail();
             ++end;
         }
@@ -88,7 +80,7 @@ private:
         for (std::size_t k = 0; k < guid.size(); ++k) {
             const bool hyphen = k == kGuidHyphens[0] || k == kGuidHyphens[1] ||
                                 k == kGuidHyphens[2] || k == kGuidHyphens[3];
-            if (hyphen ? guid[k] != '-' : hexValue(guid[k]) < 0)
+            if (hyphen ? guid[k] != '-' : HexDigitValue(guid[k]) < 0)
                 return fail();
         }
         // The first three groups least significant byte first, the last two in text order.

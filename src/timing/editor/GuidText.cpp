@@ -1,19 +1,11 @@
 #include "timing/editor/GuidText.h"
 
+#include "common/TextNumber.h"
+
 #include <cstdio>
 
 namespace tindrel {
 namespace {
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // Collects bytes, refusing a seventeenth.
 class ByteCollector {
@@ -42,8 +34,8 @@ std::optional<GuidBytes> parseHexPrefixed(std::string_view text) {
     for (std::size_t at = text.find("0x"); at != std::string_view::npos; at = text.find("0x", at)) {
         at += 2;
         while (at < text.size() && !endsHexRun(text[at])) {
-            const int high = hexDigit(text[at]);
-            const int low = at + 1 < text.size() ? hexDigit(text[at + 1]) : -1;
+            const int high = HexDigitValue(text[at]);
+            const int low = at + 1 < text.size() ? HexDigitValue(text[at + 1]) : -1;
             if (high < 0 || low < 0 || !bytes.add(high, low))
                 return std::nullopt;
             at += 2;
@@ -54,7 +46,7 @@ std::optional<GuidBytes> parseHexPrefixed(std::string_view text) {
 
 std::optional<GuidBytes> parseDigitRun(std::string_view text) {
     std::size_t at = 0;
-    while (at < text.size() && hexDigit(text[at]) < 0)
+    while (at < text.size() && HexDigitValue(text[at]) < 0)
         ++at;
     ByteCollector bytes;
     while (at < text.size() && text[at] != '}') {
@@ -62,8 +54,8 @@ std::optional<GuidBytes> parseDigitRun(std::string_view text) {
             ++at;
             continue;
         }
-        const int high = hexDigit(text[at]);
-        const int low = at + 1 < text.size() ? hexDigit(text[at + 1]) : -1;
+        const int high = HexDigitValue(text[at]);
+        const int low = at + 1 < text.size() ? HexDigitValue(text[at + 1]) : -1;
         if (high < 0 || low < 0 || !bytes.add(high, low))
             return std::nullopt;
         at += 2;
