@@ -9,17 +9,24 @@
 #include <ToolArguments.h>
 #include <filesystem>
 #include <iostream>
+#include <string>
 
 // The tool on the camera plugged into the simulated bus; the working directory is recorded here,
 // as the folders of the tool are taken relative to it. The camera's time passes with the windows
-// still painting. Qt takes its own arguments first.
+// still painting. --help and --version answer before Qt starts, so they need no screen; the other
+// options are read after Qt has taken its own.
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
     CLI::App cli("The production tool for the camera modules' storage.", "tindrel");
     tindrel::AddVersionFlag(cli);
     tindrel::StartOptions options;
     cli.add_flag("--timing-editor", options.timingEditor,
                  "Start with the timing table editor shown over the main window");
+    for (int k = 1; k < argc; ++k) {
+        const std::string arg = argv[k];
+        if (arg == "-h" || arg == "--help" || arg == "--version")
+            return tindrel::ParseToolArguments(cli, {arg}, std::cout, std::cerr).value_or(0);
+    }
+    QApplication application(argc, argv);
     const QStringList arguments = QApplication::arguments();
     std::vector<std::string> args;
     for (qsizetype k = 1; k < arguments.size(); ++k)
