@@ -2,8 +2,8 @@
 // With realistic timing the pass's wall time stands beside the device time the simulator modelled
 // for the same requests, and "overhead" is the share of the wall time the tool spent itself; with
 // instant timing the CPU time per pass is the tool's alone.
-#include "burn/BurnWorker.h"
 #include "device/sim/SimulatedCamera.h"
+#include "run/BurnWorker.h"
 #include "timing/TimingBackend.h"
 
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 #include "device/sim/SimulatedCamera.h"
 #include "dialog/ScriptedHost.h"
 #include "qt/QtHost.h"
-#include "timing/editor/TimingTableDlg.h"
+#include "ui/timing/TimingTableDlg.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 #include "device/sim/PluggedCameraLibrary.h"
 #include "qt/EventLoopWaiter.h"
 #include "qt/QtHost.h"
-#include "ui/TindrelApp.h"
+#include "ui/main/TindrelApp.h"
 
 #include <CLI/CLI.hpp>
 #include <QApplication>

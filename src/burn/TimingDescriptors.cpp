@@ -1,11 +1,11 @@
 #include "burn/TimingDescriptors.h"
 
 #include "burn/BurnMessages.h"
-#include "burn/GenerateDescriptors.h"
 #include "device/DeviceConnection.h"
 #include "sources/SensorText.h"
 #include "sources/SourceMessages.h"
 #include "timing/TimingDecoder.h"
+#include "usb/GenerateDescriptors.h"
 
 #include <vector>
 

@@ -1,7 +1,6 @@
 // The burn steps' rules one at a time: string grafts and repairs, the directory move and its
 // test, the string slots, the descriptor emptiness and regeneration, the Fixed471 composite.
 #include "BurnRig.h"
-#include "DescriptorFixture.h"
 #include "burn/CompactStrings.h"
 #include "burn/FixedStringSlots.h"
 #include "burn/TimingDescriptors.h"
@@ -10,6 +9,7 @@
 #include "sources/SensorTableLayout.h"
 #include "timing/SampleDocument.h"
 #include "timing/TimingCompiler.h"
+#include "usb/DescriptorFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
 // A self-check over every domain's message table: each text is defined once, so it always shows
 // with the same caption and icon, and its placeholders are ones the formatter fills.
-#include "burn/DescriptorMessages.h"
-#include "burn/RunMessages.h"
 #include "common/FileMessages.h"
 #include "device/DeviceMessages.h"
 #include "image/ImageMessages.h"
 #include "params/ParameterMessages.h"
-#include "params/editor/EditorMessages.h"
+#include "run/RunMessages.h"
 #include "sources/SourceMessages.h"
 #include "timing/TimingMessages.h"
 #include "tools/ToolMessages.h"
-#include "ui/WindowMessages.h"
+#include "ui/main/WindowMessages.h"
+#include "ui/params/EditorMessages.h"
+#include "usb/DescriptorMessages.h"
 
 #include <gtest/gtest.h>
 #include <map>

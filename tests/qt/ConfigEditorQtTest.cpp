@@ -1,6 +1,6 @@
 #include "qt/QtHost.h"
-#include "timing/editor/SubEditorIds.h"
-#include "timing/editor/TimingEditorWindowSet.h"
+#include "ui/timing/SubEditorIds.h"
+#include "ui/timing/TimingEditorWindowSet.h"
 
 #include <QFontInfo>
 #include <QGroupBox>

@@ -1,8 +1,8 @@
 #include "device/sim/SimulatedCamera.h"
-#include "params/editor/EditorBlocks.h"
 #include "qt/QtHost.h"
-#include "ui/MainWindowIds.h"
-#include "ui/TindrelDlg.h"
+#include "ui/main/MainWindowIds.h"
+#include "ui/main/TindrelDlg.h"
+#include "ui/params/EditorBlocks.h"
 
 #include <QLineEdit>
 #include <QListWidget>

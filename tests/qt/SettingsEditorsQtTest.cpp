@@ -1,9 +1,9 @@
 #include "device/sim/SimulatedCamera.h"
 #include "qt/QtHost.h"
-#include "timing/editor/ASICDlg.h"
-#include "timing/editor/AsicSettingsLayout.h"
-#include "timing/editor/SettingsEditorIds.h"
-#include "timing/editor/XUDlg.h"
+#include "ui/timing/ASICDlg.h"
+#include "ui/timing/AsicSettingsLayout.h"
+#include "ui/timing/SettingsEditorIds.h"
+#include "ui/timing/XUDlg.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "device/sim/SimulatedCamera.h"
 #include "qt/QtHost.h"
-#include "timing/editor/TimingTableIds.h"
-#include "ui/TindrelApp.h"
+#include "ui/main/TindrelApp.h"
+#include "ui/timing/TimingTableIds.h"
 
 #include <QCheckBox>
 #include <QMessageBox>

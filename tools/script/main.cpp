@@ -1,7 +1,7 @@
 #include "ScriptRunner.h"
 #include "SimCameraBench.h"
 #include "ToolArguments.h"
-#include "ui/TindrelApp.h"
+#include "ui/main/TindrelApp.h"
 
 #include <iostream>
 #include <vector>

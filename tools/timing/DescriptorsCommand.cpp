@@ -2,12 +2,12 @@
 
 #include "StreamSink.h"
 #include "TimingArguments.h"
-#include "burn/DescriptorWalker.h"
-#include "burn/GenerateDescriptors.h"
 #include "common/FileAccess.h"
 #include "params/ParameterLayout.h"
 #include "timing/CompositeFile.h"
 #include "timing/TimingTextReader.h"
+#include "usb/DescriptorWalker.h"
+#include "usb/GenerateDescriptors.h"
 
 #include <CLI/CLI.hpp>
 #include <algorithm>

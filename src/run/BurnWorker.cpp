@@ -1,0 +1,407 @@
+#include "run/BurnWorker.h"
+
+#include "burn/BackupDeviceData.h"
+#include "burn/ComposeAndProgram.h"
+#include "burn/VerifyImage.h"
+#include "device/DeviceConnection.h"
+#include "device/DeviceMessages.h"
+#include "image/Crc16.h"
+#include "run/Crc16Step.h"
+#include "run/Heartbeat.h"
+#include "run/NotingObserver.h"
+#include "run/PassRecords.h"
+#include "run/RecoveryCopy.h"
+#include "run/RecoveryMessages.h"
+#include "run/RunMessages.h"
+#include "run/RunSteps.h"
+#include "run/SerialNumberText.h"
+#include "run/StorageImageLibrary.h"
+#include "run/TargetFiles.h"
+#include "run/WholeStorage.h"
+#include "sources/RomCodeFile.h"
+#include "sources/SensorTableFile.h"
+#include "timing/TimingBackend.h"
+#include "tools/CpuRate.h"
+#include "tools/EraseCheck.h"
+#include "tools/ToolMessages.h"
+
+#include <cstdio>
+
+namespace tindrel {
+namespace {
+
+// Parameter block bytes handed to SetWriteProtect before the erase.
+constexpr std::size_t kCompactProtectionOffset = 0x0F;
+constexpr std::size_t kFixedProtectionOffset = 0x34;
+
+// The run log's names of the parts of a pass that are not among the four steps.
+constexpr const char* kProbeStepName = "PROBE";
+constexpr const char* kCrc16StepName = "CRC16";
+constexpr const char* kTargetFilesStepName = "TARGET FILES";
+
+std::string LoopLeftText(int left) {
+    char text[32];
+    std::snprintf(text, sizeof text, kLoopLeftCaption, left);
+    return text;
+}
+
+// One run, from the connection to the end-of-run restore.
+class Worker {
+public:
+    explicit Worker(const BurnRun& run)
+        : run_(run), options_(run.options), noting_(run.observer), observer_(noting_),
+          lib_(run.lib), image_(*run.state.image),
+          connection_(run.lib, run.observer, InitFailureText::Lower),
+          heartbeat_([&observer = run.observer] { observer.progressStep(); }, run.heartbeatPeriod),
+          records_(run.options.workingFolder, noting_) {}
+
+    bool run();
+
+private:
+    bool loadLateSources();
+    void runPasses();
+    bool pass();
+    bool erase();
+    bool eraseFlash(std::size_t protectionOffset);
+    bool keepDeviceData();
+    bool backup(TindrelLib& from);
+    bool backupFromCopy(const RecoveryCopy& copy, std::size_t size);
+    void enterStep(std::string name);
+    void endPass(bool passed);
+    bool check();
+    bool prog();
+    bool verify();
+    void endWithoutRestore();
+    void endOfRun();
+
+    BurnStep step() { return {lib_, image_, run_.state.parameters, options_.boxes, observer_}; }
+    std::chrono::milliseconds now() const { return run_.clock(); }
+    void startStep() { stepStart_ = now(); }
+    std::string stepTime() const { return SecondsText(now() - stepStart_); }
+    void showDone(PassStep which) {
+        observer_.caption(RowOf(which).indicator, RowOf(which).done + stepTime());
+    }
+    void showWorking(PassStep which) {
+        observer_.caption(RowOf(which).indicator, RowOf(which).working);
+    }
+    bool fail(PassStep which, RunMessage message) { return fail(which, MessageOf(message)); }
+    bool fail(PassStep which, const Message& message) {
+        observer_.message(message);
+        observer_.caption(RowOf(which).indicator, RowOf(which).failed);
+        return false;
+    }
+    bool compact() const { return IsCompactBackend(backend_); }
+    // The storage a pass erases and writes.
+    MemoryKind storageKind() const { return compact() ? storage_ : MemoryKind::SerialFlash; }
+
+    const BurnRun& run_;
+    const BurnOptions& options_;
+    NotingObserver noting_;
+    BurnObserver& observer_;
+    TindrelLib& lib_;
+    BurnImage& image_;
+    DeviceConnection connection_;
+    Heartbeat heartbeat_;
+    RomVersion version_;
+    BackendClass backend_ = BackendClass::Fixed2048;
+    MemoryKind storage_ = MemoryKind::SerialFlash;
+    // The protection pair SetWriteProtect fills when it lifts the protection and gets back when
+    // the run restores it.
+    std::uint16_t protectionWord_ = 0xFFFF;
+    std::uint8_t protectionByte_ = 0;
+    bool success_ = false;
+    std::chrono::milliseconds runStart_{};
+    std::chrono::milliseconds stepStart_{};
+    PassRecords records_;
+};
+
+bool Worker::run() {
+    runStart_ = now();
+    if (connection_.open() != OpenStatus::Open) {
+        endWithoutRestore();
+        return false;
+    }
+    if (connection_.driverMode() == open_result::IspDriverMode)
+        observer_.caption(RunCaption::Go, MessageOf(DeviceMessage::IspDriverMode).text);
+    else if (connection_.driverMode() == open_result::DefaultDriverMode)
+        observer_.caption(RunCaption::Go, MessageOf(DeviceMessage::DefaultDriverMode).text);
+    version_ = connection_.romVersion();
+    backend_ = connection_.backend();
+
+    if (options_.romCodeFile) {
+        const auto loaded = LoadRomCodeFile(*options_.romCodeFile, lib_, backend_, image_);
+        if (!loaded) {
+            observer_.message(loaded.message());
+            endOfRun();
+            return success_;
+        }
+    }
+    if (options_.sensorFromFile &&
+        !LoadSensorTableFile(connection_, run_.state.sensorFile, image_, run_.state.parameters,
+                             run_.state.timingDocument.get(), observer_)) {
+        // The window was never disabled: the worker ends without the restore.
+        observer_.sensorSourceReset();
+        endWithoutRestore();
+        return false;
+    }
+    lib_.PullCpuRate(CpuRateSelection(lib_, version_, options_.forceCpuRate));
+    observer_.windowEnabled(false);
+    observer_.startButtonsEnabled(false);
+    image_.LoopCount = options_.loopCount;
+    if (image_.LoopCount >= kLoopCountMin && image_.LoopCount <= kLoopCountMax)
+        runPasses();
+    endOfRun();
+    return success_;
+}
+
+void Worker::runPasses() {
+    if (options_.flashTypeValue == flash_type::Sst || options_.flashTypeValue == flash_type::Pmc)
+        lib_.SetFlashType(options_.flashTypeValue);
+    observer_.progressRange(0, kProgressMax, 1);
+    observer_.progressPosition(0);
+    heartbeat_.start();
+    while (image_.LoopCount >= 1) {
+        records_.begin(run_.wallClock(), now());
+        const bool passed = pass();
+        endPass(passed);
+        if (!passed) {
+            // A failed pass is never reported as "SUCCESS", whatever passes went before it.
+            success_ = false;
+            return;
+        }
+        observer_.progressPosition(kProgressMax);
+        success_ = true;
+        --image_.LoopCount;
+    }
+}
+
+bool Worker::pass() {
+    observer_.caption(RunCaption::LoopTest, LoopLeftText(image_.LoopCount));
+    for (const auto& row : kPassSteps)
+        observer_.caption(row.indicator, row.idle);
+    observer_.caption(RunCaption::Result, kResultIdle);
+    observer_.progressPosition(0);
+    startStep();
+    enterStep(kProbeStepName);
+    // The storage kind of a compact camera is probed at the start of every pass, so CHECK, the
+    // CRC16 step and the target files know it whether ERASE runs or not.
+    if (compact()) {
+        const auto probed = ProbeStepStorage(lib_, observer_);
+        if (!probed)
+            return false;
+        storage_ = *probed;
+    }
+    const struct {
+        PassStep step;
+        int flag;
+        bool (Worker::*perform)();
+    } steps[] = {{PassStep::Erase, options_.steps.erase, &Worker::erase},
+                 {PassStep::Check, options_.steps.check, &Worker::check},
+                 {PassStep::Prog, options_.steps.prog, &Worker::prog},
+                 {PassStep::Verify, options_.steps.verify, &Worker::verify}};
+    for (const auto& each : steps) {
+        enterStep(RowOf(each.step).idle);
+        if (each.flag && !(this->*each.perform)())
+            return false;
+        if (each.step != PassStep::Verify) {
+            observer_.progressPosition(RowOf(each.step).progressAfter);
+            startStep();
+        }
+    }
+    enterStep(kCrc16StepName);
+    if (!Crc16Step(lib_, image_, version_, storage_, options_.burnToDevice, observer_))
+        return false;
+    enterStep(kTargetFilesStepName);
+    if (options_.steps.prog)
+        return WriteTargetFiles({lib_, image_, run_.state.parameters, version_, storage_,
+                                 options_.targets, options_.burnToDevice, observer_});
+    return true;
+}
+
+bool Worker::erase() {
+    if (!compact())
+        return eraseFlash(kFixedProtectionOffset);
+    switch (storage_) {
+    case MemoryKind::Eeprom:
+        lib_.SetWriteProtect(false, protectionWord_, protectionByte_);
+        if (!keepDeviceData())
+            return false;
+        observer_.caption(RunCaption::Erase, kEepromStepDone + stepTime());
+        return true;
+    case MemoryKind::SerialFlash:
+        return eraseFlash(kCompactProtectionOffset);
+    case MemoryKind::None:
+        return true;
+    }
+    return true;
+}
+
+bool Worker::eraseFlash(std::size_t protectionOffset) {
+    if (options_.burnToDevice)
+        showWorking(PassStep::Erase);
+    if (!keepDeviceData())
+        return false;
+    protectionByte_ = image_.section(SectionId::Parameters).bytes()[protectionOffset];
+    lib_.SetWriteProtect(false, protectionWord_, protectionByte_);
+    if (!options_.burnToDevice)
+        return true;
+    if (!lib_.EraseSF())
+        return fail(PassStep::Erase, RunMessage::ChipEraseFailed);
+    showDone(PassStep::Erase);
+    return true;
+}
+
+bool Worker::check() {
+    if (compact() && storage_ == MemoryKind::Eeprom) {
+        observer_.caption(RunCaption::Check, kEepromStepDone + stepTime());
+        return true;
+    }
+    if ((compact() && storage_ != MemoryKind::SerialFlash) || !options_.burnToDevice)
+        return true;
+    showWorking(PassStep::Check);
+    if (!EraseCheck(lib_, observer_))
+        return fail(PassStep::Check, RunMessage::BlankCheckFailed);
+    showDone(PassStep::Check);
+    return true;
+}
+
+bool Worker::prog() {
+    if (!options_.burnToDevice)
+        return true;
+    showWorking(PassStep::Prog);
+    // Composition reads the timing table document on the timing-table backends only.
+    TimingTableDocument unused(TimingBackendFromRom(version_));
+    TimingTableDocument& document = run_.state.timingDocument ? *run_.state.timingDocument : unused;
+    const ComposeServices services{document,
+                                   [this](const Message& message) { observer_.notice(message); }};
+    if (!ComposeAndProgram(step(), services))
+        return fail(PassStep::Prog, RunMessage::ProgramFailed);
+    showDone(PassStep::Prog);
+    return true;
+}
+
+bool Worker::verify() {
+    if (!options_.burnToDevice)
+        return true;
+    showWorking(PassStep::Verify);
+    if (!VerifyImage(step()))
+        return fail(PassStep::Verify, RunMessage::VerifyFailed);
+    records_.verifyPassed();
+    showDone(PassStep::Verify);
+    return true;
+}
+
+// The backup of the ERASE step. A pass that burns first reads the whole storage: a camera that
+// reads blank is offered the newest recovery copy of its kind, and any other storage is saved as
+// it read, on the disk before the erase (or, on an EEPROM, the programming) is sent.
+bool Worker::keepDeviceData() {
+    if (!options_.burnToDevice)
+        return backup(lib_);
+    const auto stored = ReadWholeStorage(lib_, storageKind(), observer_);
+    if (!stored) {
+        observer_.message(MessageOf(RunMessage::BackupFailed));
+        return false;
+    }
+    if (IsErased(*stored)) {
+        // A blank storage holds nothing to save.
+        const auto copy = FindRecoveryCopy(options_.workingFolder, version_, stored->size());
+        if (copy && observer_.ask(MessageOf(RecoveryMessage::OfferCopy,
+                                            {DisplayTime(copy->saved), copy->file.string()}),
+                                  Buttons::YesNo) == Answer::Yes)
+            return backupFromCopy(*copy, stored->size());
+        return backup(lib_);
+    }
+    if (!backup(lib_))
+        return false;
+    auto saved = SaveRecoveryCopy(options_.workingFolder, version_, records_.start(), *stored);
+    if (!saved)
+        return fail(PassStep::Erase, saved.message());
+    records_.keep(*saved);
+    return true;
+}
+
+bool Worker::backup(TindrelLib& from) {
+    if (BackupDeviceData({from, image_, run_.state.parameters, options_.boxes, observer_}))
+        return true;
+    observer_.message(MessageOf(RunMessage::BackupFailed));
+    return false;
+}
+
+// The data the pass keeps come from the copy, read exactly as they would have been read from the
+// camera; the copy stays until this pass ends with VERIFY passed.
+bool Worker::backupFromCopy(const RecoveryCopy& copy, std::size_t size) {
+    const auto bytes = ReadRecoveryCopy(copy.file, size);
+    if (!bytes) {
+        observer_.message(bytes.message());
+        observer_.message(MessageOf(RunMessage::BackupFailed));
+        return false;
+    }
+    StorageImageLibrary fromCopy(lib_, storageKind(), *bytes);
+    if (!backup(fromCopy))
+        return false;
+    records_.keep(copy.file);
+    return true;
+}
+
+void Worker::enterStep(std::string name) {
+    records_.enterStep(std::move(name));
+    noting_.takeNoted();
+}
+
+void Worker::endPass(bool passed) {
+    RunLogLine line;
+    line.version = version_;
+    line.backend = backend_;
+    line.storage = storageKind();
+    line.serialNumber = SerialNumberText(image_.section(SectionId::Parameters).bytes(), backend_);
+    const auto composed =
+        ComposeTargetImage(image_, run_.state.parameters, version_, storageKind());
+    line.imageCrc = Crc16(composed, 0, composed.size());
+    records_.end(passed, noting_.takeNoted(), now(), std::move(line));
+}
+
+void Worker::endWithoutRestore() {
+    // Loop Test's whole-EEPROM mode lasts one run only, even one that never disabled the window:
+    // a later GO must not burn in it.
+    image_.WholeEepromImage = false;
+}
+
+void Worker::endOfRun() {
+    heartbeat_.stop();
+    image_.WholeEepromImage = false;
+    image_.BurnSensorTable = true;
+    image_.StringsRepaired = false;
+    lib_.PullCpuRate(false);
+    observer_.windowEnabled(true);
+    observer_.caption(RunCaption::LoopTest, kLoopTestCaption);
+    observer_.caption(RunCaption::Go, kGoCaption);
+    observer_.startButtonsEnabled(true);
+    lib_.SetWriteProtect(true, protectionWord_, protectionByte_);
+    if (success_) {
+        observer_.caption(RunCaption::Result, kResultSuccess + SecondsText(now() - runStart_));
+        if (options_.autoReset) {
+            observer_.windowEnabled(false);
+            const int reset = lib_.ResetDevice();
+            if (reset == 0)
+                observer_.message(MessageOf(ToolMessage::ResetFailed));
+            else if (reset == 1)
+                observer_.message(MessageOf(ToolMessage::Replug));
+            observer_.windowEnabled(true);
+        }
+    }
+    connection_.close();
+}
+
+} // namespace
+
+std::string SecondsText(std::chrono::milliseconds elapsed) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.2f s", static_cast<double>(elapsed.count()) / 1000.0);
+    return text;
+}
+
+bool BurnWorker(const BurnRun& run) {
+    return Worker(run).run();
+}
+
+} // namespace tindrel

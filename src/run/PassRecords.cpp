@@ -1,0 +1,65 @@
+#include "run/PassRecords.h"
+
+#include "run/RecoveryMessages.h"
+
+#include <system_error>
+
+namespace tindrel {
+namespace {
+
+constexpr const char* kPassSucceeded = "SUCCESS";
+
+} // namespace
+
+PassRecords::PassRecords(std::filesystem::path workingFolder, MessageSink& sink)
+    : workingFolder_(std::move(workingFolder)), sink_(sink) {}
+
+void PassRecords::begin(WallTime start, std::chrono::milliseconds tick) {
+    start_ = start;
+    startTick_ = tick;
+    step_.clear();
+    copy_.reset();
+    verifyPassed_ = false;
+}
+
+void PassRecords::enterStep(std::string name) {
+    step_ = std::move(name);
+}
+
+void PassRecords::keep(std::filesystem::path copy) {
+    copy_ = std::move(copy);
+}
+
+void PassRecords::verifyPassed() {
+    verifyPassed_ = true;
+}
+
+void PassRecords::end(bool passed, const std::vector<std::string>& shown,
+                      std::chrono::milliseconds tick, RunLogLine line) {
+    if (passed && verifyPassed_ && copy_) {
+        std::error_code error;
+        std::filesystem::remove(*copy_, error);
+        // A copy that cannot be deleted stays, and the log names it.
+        if (!error)
+            copy_.reset();
+    }
+    if (!passed && copy_)
+        sink_.message(MessageOf(RecoveryMessage::CopyKept, {copy_->string()}));
+
+    line.start = start_;
+    line.duration = tick - startTick_;
+    line.result = passed ? kPassSucceeded : step_;
+    for (std::size_t i = 0; !passed && i < shown.size(); ++i)
+        line.result += (i == 0 ? ": " : " ") + shown[i];
+    if (copy_) {
+        const auto relative = copy_->lexically_relative(workingFolder_);
+        line.recoveryFile = (relative.empty() ? *copy_ : relative).generic_string();
+    }
+    const auto appended = AppendRunLog(workingFolder_, line);
+    if (!appended && !logRefused_) {
+        logRefused_ = true;
+        sink_.message(appended.message());
+    }
+}
+
+} // namespace tindrel

@@ -1,0 +1,79 @@
+#include "run/RunLog.h"
+
+#include "common/DurableFile.h"
+#include "run/RecoveryMessages.h"
+
+#include <cstdio>
+#include <csv.h>
+#include <initializer_list>
+#include <system_error>
+
+namespace tindrel {
+namespace {
+
+constexpr const char* kHeader[] = {"start",   "duration_s",  "rom_version",
+                                   "backend", "storage",     "serial_number",
+                                   "result",  "image_crc16", "recovery_file"};
+
+// One CSV field, quoted.
+std::string quoted(const std::string& field) {
+    std::string out(csv_write(nullptr, 0, field.data(), field.size()), '\0');
+    csv_write(out.data(), out.size(), field.data(), field.size());
+    return out;
+}
+
+std::string row(std::initializer_list<std::string> fields) {
+    std::string text;
+    for (const auto& field : fields) {
+        if (!text.empty())
+            text += ',';
+        text += quoted(field);
+    }
+    return text + "\r\n";
+}
+
+std::string hex(unsigned value, int digits) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%0*X", digits, value);
+    return text;
+}
+
+} // namespace
+
+std::string RomVersionField(const RomVersion& version) {
+    std::string text;
+    for (std::size_t i = 0; i < 5; ++i) {
+        const auto c = version.bytes[i];
+        text += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '.';
+    }
+    for (std::size_t i = 5; i < kRomVersionSize; ++i)
+        text += "," + hex(version.bytes[i], 2);
+    return text;
+}
+
+std::string RunLogHeader() {
+    return row({kHeader[0], kHeader[1], kHeader[2], kHeader[3], kHeader[4], kHeader[5], kHeader[6],
+                kHeader[7], kHeader[8]});
+}
+
+std::string RunLogRow(const RunLogLine& line) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.2f",
+                  static_cast<double>(line.duration.count()) / 1000.0);
+    return row({IsoTime(line.start), seconds, RomVersionField(line.version),
+                std::string(BackendName(line.backend)), std::string(MemoryKindName(line.storage)),
+                line.serialNumber, line.result, hex(line.imageCrc, 4), line.recoveryFile});
+}
+
+Result<void> AppendRunLog(const std::filesystem::path& workingFolder, const RunLogLine& line) {
+    const auto folder = workingFolder / kRunLogFolder;
+    const auto file = folder / kRunLogName;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const bool created = !error && !std::filesystem::exists(file, error) && !error;
+    if (error || !AppendDurably(file, (created ? RunLogHeader() : "") + RunLogRow(line)))
+        return Fail(MessageOf(RecoveryMessage::LogNotWritten, {file.string()}));
+    return Done();
+}
+
+} // namespace tindrel

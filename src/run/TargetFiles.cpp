@@ -1,0 +1,373 @@
+#include "run/TargetFiles.h"
+
+#include "burn/BurnStep.h"
+#include "common/FileAccess.h"
+#include "device/DeviceMessages.h"
+#include "tools/ToolMessages.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace tindrel {
+namespace {
+
+constexpr std::size_t kImageSize = 0x10000;
+constexpr std::uint32_t kStorageTailAddress = 0xF000;
+constexpr std::size_t kDriverParameterLength = 32;
+constexpr std::size_t kVideoControlLength = 118;
+constexpr std::size_t kFixedParameterLength = 0xF00;
+constexpr std::size_t kFixed2048ParameterLength = 0x800;
+constexpr std::size_t kCompactCrc16Length = 18;
+
+// Builds a file image front to back. Bytes asked for past the end of their section read 0xFF,
+// so a length taken from data never reads outside the buffer.
+class ImageWriter {
+public:
+    void append(std::span<const std::uint8_t> section, std::size_t offset, std::size_t length) {
+        for (std::size_t i = 0; i < length; ++i) {
+            const std::size_t at = offset + i;
+            bytes_.push_back(at >= offset && at < section.size() ? section[at] : 0xFF);
+        }
+    }
+    void append(const SourceSection& section, std::size_t offset, std::size_t length) {
+        append(section.bytes(), offset, length);
+    }
+    void fillTo(std::size_t size) {
+        if (bytes_.size() < size)
+            bytes_.resize(size, 0xFF);
+    }
+    std::vector<std::uint8_t> take() { return std::move(bytes_); }
+
+private:
+    std::vector<std::uint8_t> bytes_;
+};
+
+std::size_t NonNegative(int value) {
+    return value > 0 ? static_cast<std::size_t>(value) : 0;
+}
+
+// The compact block's application parameters record: its length is its first byte.
+std::size_t RecordLength(const BurnImage& image, std::size_t parameterLength) {
+    const auto block = image.section(SectionId::Parameters).bytes();
+    return parameterLength < block.size() ? block[parameterLength] : 0;
+}
+
+void AppendFixedTail(ImageWriter& out, const BurnImage& image) {
+    out.append(image.section(SectionId::Parameters), 0, kFixedParameterLength);
+    out.append(image.section(SectionId::Crc16Table), 0, InfoOf(SectionId::Crc16Table).capacity);
+    out.fillTo(0xD000);
+    out.append(image.section(SectionId::Descriptor), 0, 0x1000);
+    out.fillTo(kImageSize);
+}
+
+std::vector<std::uint8_t> ComposeCompactImage(const BurnImage& image,
+                                              const ParameterState& parameters,
+                                              BackendClass backend, MemoryKind storage) {
+    ImageWriter out;
+    const std::size_t p = NonNegative(parameters.ParameterLength);
+    const auto& block = image.section(SectionId::Parameters);
+    out.append(block, 0, p);
+    out.append(image.section(SectionId::Sensor), 0, NonNegative(image.SensorTableLength));
+    if (storage == MemoryKind::Eeprom) {
+        out.fillTo(NonNegative(parameters.EepromCapacity));
+        return out.take();
+    }
+    const std::size_t record = RecordLength(image, p);
+    if (backend == BackendClass::CompactVideo) {
+        out.fillTo(0x1000);
+        out.append(block, p + record + kDriverParameterLength, kVideoControlLength);
+    } else {
+        out.fillTo(0x5000);
+        out.append(image.section(SectionId::Crc16Table), 0, kCompactCrc16Length);
+    }
+    out.fillTo(0x5100);
+    out.append(block, p, record);
+    out.fillTo(0x5500);
+    out.append(block, p + record, kDriverParameterLength);
+    out.fillTo(0x6000);
+    out.append(image.section(SectionId::RomCode), 0, 0x9000);
+    out.append(image.section(SectionId::StorageTail), 0, 0x1000);
+    return out.take();
+}
+
+std::string Token(std::uint8_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, value > 15 ? "0x%x,  " : "0x0%x,  ", value);
+    return text;
+}
+
+bool Save(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+          MessageSink& sink) {
+    const auto written = WriteWholeFileAtomically(path, bytes);
+    if (!written)
+        sink.message(written.message());
+    return written.ok();
+}
+
+class TargetWriter {
+public:
+    explicit TargetWriter(const TargetFileStep& step)
+        : step_(step), backend_(ClassifyBackend(step.version)),
+          base_(TargetBaseName(step.targets)) {}
+
+    bool run();
+
+private:
+    std::filesystem::path file(const char* suffix) const {
+        return std::filesystem::path(base_ + suffix);
+    }
+    bool allInOne();
+    std::optional<std::vector<std::uint8_t>> deviceCopy();
+    bool descriptor();
+    bool sensorText();
+    bool defects();
+
+    const TargetFileStep& step_;
+    const BackendClass backend_;
+    const std::string base_;
+};
+
+bool TargetWriter::run() {
+    const auto& targets = step_.targets;
+    if (targets.saveAll && !allInOne())
+        return false;
+    if (targets.saveDescriptor && !IsCompactBackend(backend_) && !descriptor())
+        return false;
+    if (targets.saveParameters &&
+        !Save(file("-PAR.DAT"),
+              TargetParameterBytes(step_.image, step_.parameters, backend_, step_.storage),
+              step_.sink))
+        return false;
+    if (targets.saveSensor && !sensorText())
+        return false;
+    if (targets.saveDefects && !IsCompactBackend(backend_) && !defects())
+        return false;
+    return true;
+}
+
+bool TargetWriter::allInOne() {
+    std::vector<std::uint8_t> bytes;
+    if (step_.targets.deviceSources || step_.burnToDevice) {
+        auto copy = deviceCopy();
+        if (!copy)
+            return false;
+        bytes = std::move(*copy);
+    } else {
+        if (IsCompactBackend(backend_) && step_.storage == MemoryKind::SerialFlash) {
+            auto tail = step_.image.section(SectionId::StorageTail).bytes();
+            if (!step_.lib.ReqToDriver(request::ReadSerialFlash, kStorageTailAddress, tail)) {
+                step_.sink.message(MessageOf(DeviceMessage::RequestFailed));
+                return false;
+            }
+        }
+        bytes = ComposeTargetImage(step_.image, step_.parameters, step_.version, step_.storage);
+    }
+    return Save(file("-AIO.SRC"), bytes, step_.sink);
+}
+
+std::optional<std::vector<std::uint8_t>> TargetWriter::deviceCopy() {
+    std::uint8_t readRequest = request::ReadSerialFlash;
+    std::size_t length = kImageSize;
+    if (IsCompactBackend(backend_)) {
+        const auto kind = ProbeStepStorage(step_.lib, step_.sink);
+        if (!kind)
+            return std::nullopt;
+        if (*kind == MemoryKind::Eeprom) {
+            readRequest = request::ReadEeprom;
+            length = NonNegative(step_.parameters.EepromCapacity);
+        } else if (*kind != MemoryKind::SerialFlash) {
+            step_.sink.message(MessageOf(ToolMessage::NoMemory));
+            return std::nullopt;
+        }
+    }
+    std::vector<std::uint8_t> bytes(length, 0xFF);
+    // A failed read ends the run without a message of its own.
+    if (!step_.lib.ReqToDriver(readRequest, 0, bytes))
+        return std::nullopt;
+    return bytes;
+}
+
+bool TargetWriter::descriptor() {
+    const std::size_t length =
+        backend_ == BackendClass::Fixed2048 ? 0x800 : InfoOf(SectionId::Descriptor).capacity;
+    return Save(file("-CUD.SDAT"), step_.image.section(SectionId::Descriptor).range(0, length),
+                step_.sink);
+}
+
+bool TargetWriter::sensorText() {
+    const auto section = step_.image.section(SectionId::Sensor).bytes();
+    const std::string text =
+        step_.lib.IsNewSensorTable()
+            ? SensorDirectoryText(section, SensorTextBase(backend_, step_.parameters))
+            : PlainSensorText(section);
+    const auto written = WriteWholeFileAtomically(file("-SEN.TXT"), text);
+    if (!written)
+        step_.sink.message(written.message());
+    return written.ok();
+}
+
+bool TargetWriter::defects() {
+    RomVersion version;
+    // Without the ROM version the defect files are left out; the pass goes on.
+    if (!step_.lib.GetRomVersion(version.bytes))
+        return true;
+    const auto& image = step_.image;
+    if (IsTag(version, "745R"))
+        return Save(file("-SXGA_DPC.BIN"), image.section(SectionId::DefectSxga).bytes(),
+                    step_.sink) &&
+               Save(file("-VGA_DPC.BIN"), image.section(SectionId::DefectVga).bytes(), step_.sink);
+    return Save(file("-DPC.BIN"), image.section(SectionId::Defect).bytes(), step_.sink);
+}
+
+} // namespace
+
+std::string TargetBaseName(const TargetOptions& targets) {
+    std::string base = targets.targetPath;
+    if (targets.aioTargetFlag)
+        base.resize(base.size() >= 4 ? base.size() - 4 : 0);
+    return base;
+}
+
+std::vector<std::uint8_t> ComposeTargetImage(const BurnImage& image,
+                                             const ParameterState& parameters,
+                                             const RomVersion& version, MemoryKind storage) {
+    const BackendClass backend = ClassifyBackend(version);
+    if (IsCompactBackend(backend)) {
+        if (storage != MemoryKind::Eeprom && storage != MemoryKind::SerialFlash)
+            return {};
+        return ComposeCompactImage(image, parameters, backend, storage);
+    }
+    ImageWriter out;
+    const auto& rom = image.section(SectionId::RomCode);
+    const auto& sensor = image.section(SectionId::Sensor);
+    const auto& descriptor = image.section(SectionId::Descriptor);
+    const auto& block = image.section(SectionId::Parameters);
+    switch (backend) {
+    case BackendClass::Fixed2048:
+        out.append(rom, 0, 0x7800);
+        out.append(descriptor, 0, 0x800);
+        if (IsTag(version, "745R")) {
+            out.append(block, 0, 0x400);
+            out.fillTo(0x8800);
+            out.append(sensor, 0, 0x2000);
+            out.fillTo(0xE000);
+            out.append(block, 0x400, 0x400);
+        } else {
+            out.append(block, 0, 0x800);
+            out.append(sensor, 0, 0x2000);
+        }
+        out.fillTo(kImageSize);
+        break;
+    case BackendClass::Fixed471:
+        out.append(rom, 0, 0x4800);
+        out.append(descriptor, 0, 0x1000);
+        out.append(block, 0, kFixedParameterLength);
+        out.append(image.section(SectionId::Crc16Table), 0, InfoOf(SectionId::Crc16Table).capacity);
+        out.fillTo(0x7800);
+        out.append(sensor, 0, 0x7800);
+        out.fillTo(kImageSize);
+        break;
+    case BackendClass::Fixed583:
+        out.append(rom, 0, 0x6000);
+        out.append(sensor, 0, 0x6000);
+        AppendFixedTail(out, image);
+        break;
+    default:
+        out.append(rom, 0, 0x4800);
+        out.append(sensor, 0, 0x7800);
+        AppendFixedTail(out, image);
+        break;
+    }
+    return out.take();
+}
+
+std::vector<std::uint8_t> TargetParameterBytes(const BurnImage& image,
+                                               const ParameterState& parameters,
+                                               BackendClass backend, MemoryKind storage) {
+    ImageWriter out;
+    const auto& block = image.section(SectionId::Parameters);
+    if (!IsCompactBackend(backend)) {
+        out.append(block, 0,
+                   backend == BackendClass::Fixed2048 ? kFixed2048ParameterLength
+                                                      : kFixedParameterLength);
+        return out.take();
+    }
+    const std::size_t p = NonNegative(parameters.ParameterLength);
+    out.append(block, 0, p);
+    if (storage == MemoryKind::SerialFlash) {
+        const std::size_t record = RecordLength(image, p);
+        out.append(block, p, record);
+        out.append(block, p + record, kDriverParameterLength);
+        if (backend == BackendClass::CompactVideo)
+            out.append(block, p + record + kDriverParameterLength, kVideoControlLength);
+    }
+    return out.take();
+}
+
+std::uint16_t SensorTextBase(BackendClass backend, const ParameterState& parameters) {
+    switch (backend) {
+    case BackendClass::Fixed694:
+        return 0x4800;
+    case BackendClass::Fixed583:
+        return 0x6000;
+    case BackendClass::Fixed471:
+        return 0x7800;
+    case BackendClass::Fixed2048:
+        return 0x8800;
+    case BackendClass::CompactAe:
+    case BackendClass::CompactVideo:
+        break;
+    }
+    return static_cast<std::uint16_t>(NonNegative(parameters.ParameterLength));
+}
+
+std::string SensorDirectoryText(std::span<const std::uint8_t> section, std::uint16_t base) {
+    std::string text;
+    if (section.empty())
+        return text;
+    const std::size_t count = section[0];
+    // The N + 1 addresses, as offsets into the section; each bounded by the section.
+    auto offsetOf = [&](std::size_t k) -> std::size_t {
+        const std::size_t at = 1 + 2 * k;
+        if (at + 1 >= section.size())
+            return section.size();
+        const int address = (section[at] << 8) | section[at + 1];
+        return static_cast<std::size_t>(
+            std::clamp(address - static_cast<int>(base), 0, static_cast<int>(section.size())));
+    };
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t from = offsetOf(k);
+        const std::size_t to = std::max(from, offsetOf(k + 1));
+        for (std::size_t i = from; i < to; ++i)
+            text += Token(section[i]);
+        text += "0xff,  0xff,  0xff,  0xff,\r\n";
+    }
+    return text;
+}
+
+std::string PlainSensorText(std::span<const std::uint8_t> section) {
+    constexpr std::size_t kWalked = 8192;
+    constexpr std::size_t kBreaks[] = {3072, 3584, 6144, 7168};
+    std::string text;
+    std::size_t run = 0;
+    bool tokenOnLine = false;
+    for (std::size_t i = 0; i < std::min(kWalked, section.size()); ++i) {
+        if (tokenOnLine &&
+            std::find(std::begin(kBreaks), std::end(kBreaks), i) != std::end(kBreaks)) {
+            text += "\r\n";
+            tokenOnLine = false;
+        }
+        run = section[i] == 0xFF ? run + 1 : 0;
+        if (run > 4)
+            continue;
+        text += run == 4 ? "0xff," : Token(section[i]);
+        tokenOnLine = true;
+    }
+    return text;
+}
+
+bool WriteTargetFiles(const TargetFileStep& step) {
+    return TargetWriter(step).run();
+}
+
+} // namespace tindrel

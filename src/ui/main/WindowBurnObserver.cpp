@@ -1,0 +1,84 @@
+#include "ui/main/WindowBurnObserver.h"
+
+#include "ui/main/MainWindowIds.h"
+
+namespace tindrel {
+namespace {
+
+namespace m = main_id;
+
+ControlId CaptionControl(RunCaption which) {
+    switch (which) {
+    case RunCaption::Erase:
+        return m::EraseIndicator;
+    case RunCaption::Check:
+        return m::CheckIndicator;
+    case RunCaption::Prog:
+        return m::ProgIndicator;
+    case RunCaption::Verify:
+        return m::VerifyIndicator;
+    case RunCaption::Result:
+        return m::ResultIndicator;
+    case RunCaption::Go:
+        return m::Go;
+    case RunCaption::LoopTest:
+        return m::LoopTest;
+    }
+    return m::ResultIndicator;
+}
+
+} // namespace
+
+WindowBurnObserver::WindowBurnObserver(Dialog& window)
+    : window_(window), sink_(window.host(), &window) {}
+
+void WindowBurnObserver::message(const Message& message) {
+    sink_.message(message);
+}
+
+Answer WindowBurnObserver::ask(const Message& question, Buttons buttons) {
+    return sink_.ask(question, buttons);
+}
+
+void WindowBurnObserver::caption(RunCaption which, const std::string& text) {
+    window_.setText(CaptionControl(which), text);
+}
+
+void WindowBurnObserver::windowEnabled(bool enabled) {
+    window_.enableWindow(enabled);
+}
+
+void WindowBurnObserver::startButtonsEnabled(bool enabled) {
+    for (ControlId id : {m::Go, m::LoopTest, m::EzGo})
+        window_.enable(id, enabled);
+}
+
+void WindowBurnObserver::progressRange(int min, int max, int step) {
+    window_.setRange(m::Progress, min, max);
+    window_.setStep(m::Progress, step);
+}
+
+void WindowBurnObserver::progressPosition(int position) {
+    window_.setPos(m::Progress, position);
+}
+
+void WindowBurnObserver::progressStep() {
+    window_.stepIt(m::Progress);
+}
+
+void WindowBurnObserver::sensorSourceReset() {
+    window_.check(m::SensorFile, false);
+    window_.check(m::SensorFlash, true);
+}
+
+void WindowBurnObserver::notice(const Message& message) {
+    // Shown from a thread of its own, so the run goes on while the box is up; threads are
+    // started from the window thread.
+    Dialog* owner = &window_;
+    window_.host().postToWindowThread([owner, message] {
+        owner->host().startThread(
+            [owner, message] { DialogMessageSink(owner->host(), owner).message(message); });
+    });
+}
+
+} // namespace tindrel

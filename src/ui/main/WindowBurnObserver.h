@@ -1,0 +1,32 @@
+#pragma once
+
+#include "dialog/Dialog.h"
+#include "dialog/DialogMessageSink.h"
+#include "run/BurnObserver.h"
+
+namespace tindrel {
+
+// The main window as a burn run's observer: captions, progress and enabling go to its controls
+// (which any thread may change), messages to message boxes owned by it, which block only the
+// thread that asks.
+class WindowBurnObserver : public BurnObserver {
+public:
+    explicit WindowBurnObserver(Dialog& window);
+
+    void message(const Message& message) override;
+    Answer ask(const Message& question, Buttons buttons) override;
+    void caption(RunCaption which, const std::string& text) override;
+    void windowEnabled(bool enabled) override;
+    void startButtonsEnabled(bool enabled) override;
+    void progressRange(int min, int max, int step) override;
+    void progressPosition(int position) override;
+    void progressStep() override;
+    void sensorSourceReset() override;
+    void notice(const Message& message) override;
+
+private:
+    Dialog& window_;
+    DialogMessageSink sink_;
+};
+
+} // namespace tindrel

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "dialog/DialogHost.h"
+#include "timing/TimingTableDocument.h"
+#include "ui/timing/ConfigDlg.h"
+#include "ui/timing/SettingsEditor.h"
+#include "ui/timing/TimingEditorWindows.h"
+
+#include <string>
+
+namespace tindrel {
+
+class CTimingTableDlg;
+
+// The timing table editor's sub-editor windows: the config editor with its initial table and
+// frame rate table editors, created hidden with the set, and the ASIC settings and XU editors,
+// reached through their SettingsEditor seam.
+class TimingEditorWindowSet : public TimingEditorWindows {
+public:
+    TimingEditorWindowSet(DialogHost& host, TimingTableDocument& document, SettingsEditor& asic,
+                          SettingsEditor& xu);
+
+    // The tree editor that the config editor's saves refresh.
+    void attachTree(CTimingTableDlg& tree);
+
+    CConfigDlg& configEditor() { return config_; }
+
+    bool hasUnsavedChanges(SubEditorKind editor) const override;
+    void clearUnsavedChanges(SubEditorKind editor) override;
+    bool save(SubEditorKind editor) override;
+    std::size_t currentNumber(SubEditorKind editor) const override;
+    std::string configCaption() const override;
+    void deleteTable(TableKind kind, std::size_t number) override;
+    bool ownCheck(SubEditorKind editor) override;
+    void openConfig(const ConfigOpening& opening) override;
+    void browseConfigs() override;
+    void show(SubEditorKind editor) override;
+    void hide(SubEditorKind editor) override;
+    void clearLists() override;
+    void setConfigCaption(std::string caption) override;
+
+private:
+    SettingsEditor* settings(SubEditorKind editor) const;
+
+    CConfigDlg config_;
+    SettingsEditor& asic_;
+    SettingsEditor& xu_;
+    std::string caption_;
+};
+
+} // namespace tindrel
