@@ -1,5 +1,6 @@
 #include "burn/BackupDeviceData.h"
 #include "burn/CompactStrings.h"
+#include "burn/LayoutParts.h"
 #include "burn/StorageAccess.h"
 #include "image/SensorDirectory.h"
 #include "params/CompactChain.h"
@@ -20,9 +21,6 @@ constexpr std::size_t kChainScratch = 2048;
 constexpr std::size_t kChainHead = 0x16;
 // A kept string is copied into this many bytes.
 constexpr std::size_t kKeptString = 64;
-constexpr std::uint32_t kIspIqAddress = 0x3000;
-constexpr std::size_t kIspIqProbe = 8;
-constexpr std::uint32_t kCompactRomAddress = 0x6000;
 
 using KeptString = std::array<std::uint8_t, kKeptString>;
 
@@ -109,7 +107,7 @@ Message tooLarge(MemoryKind kind) {
 // Step 5: finds the device's sensor table behind its own parameters, reads it unless a file
 // replaces it, and moves the directory by the change of the block's length.
 bool readSensorTable(StorageAccess& storage, const BurnStep& step, ParameterLayout layout,
-                     MemoryKind kind, int lengthChange) {
+                     const StorageLayout& areas, MemoryKind kind, int lengthChange) {
     BurnImage& image = step.image;
     auto block = image.section(SectionId::Parameters).bytes();
     if (!ComputeParameterLength(block, layout, kind, step.parameters)) {
@@ -139,7 +137,7 @@ bool readSensorTable(StorageAccess& storage, const BurnStep& step, ParameterLayo
     }
     const auto length = SensorTableLength(sensor);
     const std::size_t limit =
-        kind == MemoryKind::Eeprom ? sensor.size() : compact::kSerialFlashArea;
+        kind == MemoryKind::Eeprom ? sensor.size() : areas.at(StorageArea::CompactBase).length;
     if (!length || *length > sensor.size() ||
         (!image.SensorTableFromFile && deviceLength + *length > limit)) {
         step.sink.message(tooLarge(kind));
@@ -153,13 +151,15 @@ bool readSensorTable(StorageAccess& storage, const BurnStep& step, ParameterLayo
     return true;
 }
 
-bool readIspIq(StorageAccess& storage, BurnImage& image) {
+// Reads the probe first; an area without a table is not read further.
+bool readIspIq(StorageAccess& storage, BurnImage& image, const StorageLayout& areas) {
     auto iq = image.section(SectionId::IspIq).bytes();
-    if (!storage.read(kIspIqAddress, iq.first(kIspIqProbe)))
+    const auto probe = areas.at(StorageArea::IspIqProbe);
+    if (!storage.read(probe.address, iq.first(probe.length)))
         return false;
-    if (std::all_of(iq.begin(), iq.begin() + kIspIqProbe, [](std::uint8_t b) { return b == 0xFF; }))
+    if (!IspIqHoldsTable(iq, areas))
         return true;
-    return storage.read(kIspIqAddress + kIspIqProbe, iq.subspan(kIspIqProbe));
+    return storage.read(probe.address + probe.length, iq.subspan(probe.length));
 }
 
 } // namespace
@@ -171,6 +171,7 @@ bool BackupCompactDeviceData(const BurnStep& step, const RomVersion& version) {
     BurnImage& image = step.image;
     const BackendClass backend = ClassifyBackend(version);
     const ParameterLayout layout = LayoutOf(backend);
+    const StorageLayout& areas = SerialFlashLayout(backend, false);
     StorageAccess storage(step.lib, *kind, step.sink);
     const bool storageKnown = *kind == MemoryKind::SerialFlash || *kind == MemoryKind::Eeprom;
 
@@ -196,14 +197,15 @@ bool BackupCompactDeviceData(const BurnStep& step, const RomVersion& version) {
     }
 
     if (storageKnown && (!image.SensorTableFromFile || lengthChange != 0)) {
-        if (!readSensorTable(storage, step, layout, *kind, lengthChange))
+        if (!readSensorTable(storage, step, layout, areas, *kind, lengthChange))
             return false;
-        if (backend == BackendClass::CompactVideo && *kind == MemoryKind::SerialFlash &&
-            !readIspIq(storage, image))
+        if (areas.find(StorageArea::IspIq) && *kind == MemoryKind::SerialFlash &&
+            !readIspIq(storage, image, areas))
             return false;
     }
     if (*kind == MemoryKind::SerialFlash && !image.RomCodeFromFile)
-        return storage.read(kCompactRomAddress, image.section(SectionId::RomCode).bytes());
+        return storage.read(areas.at(StorageArea::RomCode).address,
+                            image.section(SectionId::RomCode).bytes());
     return true;
 }
 

@@ -6,24 +6,23 @@
 namespace tindrel {
 namespace {
 
-// The fixed block's string slots the Reservation boxes keep.
-constexpr std::size_t kSerialNumberSlot = 0xC0;
-constexpr std::size_t kManufacturerSlot = 0x80;
-constexpr std::size_t kSlotSize = 64;
-
 bool readParameters(StorageAccess& storage, const BurnStep& step, const StorageLayout& layout) {
     if (!step.parameters.ParametersLoaded)
         return ReadArea(storage, step.image, layout, StorageArea::Parameters) &&
                ReadArea(storage, step.image, layout, StorageArea::ParametersUpper);
-    const auto start = layout.find(StorageArea::Parameters)->address;
+    const auto start = layout.at(StorageArea::Parameters).address;
     auto block = step.image.section(SectionId::Parameters).bytes();
-    const std::array<std::pair<bool, std::size_t>, 2> slots{{
-        {step.boxes.serialNumber, kSerialNumberSlot},
-        {step.boxes.manufacturer, kManufacturerSlot},
+    // The string slots the Reservation boxes keep.
+    const std::array<std::pair<bool, StorageArea>, 2> slots{{
+        {step.boxes.serialNumber, StorageArea::SerialNumberString},
+        {step.boxes.manufacturer, StorageArea::ManufacturerString},
     }};
-    for (const auto& [kept, offset] : slots) {
-        if (kept && !storage.read(start + static_cast<std::uint32_t>(offset),
-                                  block.subspan(offset, kSlotSize)))
+    for (const auto& [kept, area] : slots) {
+        if (!kept)
+            continue;
+        const auto slot = layout.at(area);
+        const auto bytes = Within(block, slot.address - start, slot.length);
+        if (!bytes || !storage.read(slot.address, *bytes))
             return false;
     }
     return true;

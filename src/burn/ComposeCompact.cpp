@@ -1,5 +1,6 @@
 #include "burn/CompactStrings.h"
 #include "burn/ComposeAndProgram.h"
+#include "burn/LayoutParts.h"
 #include "burn/StorageAccess.h"
 #include "image/SensorDirectory.h"
 #include "params/CompactChain.h"
@@ -11,14 +12,7 @@
 namespace tindrel {
 namespace {
 
-constexpr std::uint32_t kRomAddress = 0x6000;
-// The ROM code's first 16 bytes are written by the verify; the rest goes in two requests.
-constexpr std::size_t kFirstBytes = 16;
-constexpr std::size_t kRomHead = 64;
-constexpr std::uint32_t kIspIqAddress = 0x3000;
-constexpr std::size_t kIspIqProbe = 8;
-
-bool writeParameters(StorageAccess& storage, const BurnStep& step, ParameterLayout layout,
+bool writeParameters(StorageAccess& storage, const BurnStep& step, const StorageLayout& areas,
                      MemoryKind kind, std::size_t length) {
     const auto block = std::as_const(step.image).section(SectionId::Parameters).bytes();
     if (kind == MemoryKind::Eeprom) {
@@ -38,15 +32,15 @@ bool writeParameters(StorageAccess& storage, const BurnStep& step, ParameterLayo
         step.sink.message(MessageOf(ParameterMessage::DeviceParameterInvalid));
         return false;
     }
+    const auto videoControl = areas.find(StorageArea::VideoControl);
     return storage.write(0, block.first(length)) &&
-           storage.write(compact::kApplicationParametersAddress, *application) &&
-           storage.write(compact::kDriverParametersAddress, *driver) &&
-           (layout != ParameterLayout::CompactVideo ||
-            storage.write(compact::kVideoControlAddress, *video));
+           storage.write(areas.at(StorageArea::ApplicationParameters).address, *application) &&
+           storage.write(areas.at(StorageArea::DriverParameters).address, *driver) &&
+           (!videoControl || storage.write(videoControl->address, *video));
 }
 
-bool writeSensorTable(StorageAccess& storage, const BurnStep& step, MemoryKind kind,
-                      std::size_t length) {
+bool writeSensorTable(StorageAccess& storage, const BurnStep& step, const StorageLayout& areas,
+                      MemoryKind kind, std::size_t length) {
     BurnImage& image = step.image;
     auto sensor = image.section(SectionId::Sensor).bytes();
     if (image.StringsRepaired) {
@@ -56,7 +50,7 @@ bool writeSensorTable(StorageAccess& storage, const BurnStep& step, MemoryKind k
     }
     const bool eeprom = kind == MemoryKind::Eeprom;
     const std::size_t limit = eeprom ? static_cast<std::size_t>(step.parameters.EepromCapacity)
-                                     : compact::kSerialFlashArea;
+                                     : areas.at(StorageArea::CompactBase).length;
     const auto tableLength = static_cast<std::size_t>(std::max(image.SensorTableLength, 0));
     if (length + tableLength > limit || tableLength > sensor.size()) {
         step.sink.message(
@@ -66,17 +60,14 @@ bool writeSensorTable(StorageAccess& storage, const BurnStep& step, MemoryKind k
     return storage.write(static_cast<std::uint32_t>(length), sensor.first(tableLength));
 }
 
-bool writeRomAndIspIq(StorageAccess& storage, const BurnImage& image, BackendClass backend) {
-    const auto rom = image.section(SectionId::RomCode).bytes();
-    if (!storage.write(kRomAddress + kFirstBytes,
-                       rom.subspan(kFirstBytes, kRomHead - kFirstBytes)) ||
-        !storage.write(kRomAddress + kRomHead, rom.subspan(kRomHead)))
+bool writeRomAndIspIq(StorageAccess& storage, const BurnImage& image, const StorageLayout& areas) {
+    if (!WriteRomCodeBody(storage, image.section(SectionId::RomCode).bytes(), areas))
         return false;
+    const auto iqArea = areas.find(StorageArea::IspIq);
     const auto iq = image.section(SectionId::IspIq).bytes();
-    if (backend != BackendClass::CompactVideo ||
-        std::all_of(iq.begin(), iq.begin() + kIspIqProbe, [](std::uint8_t b) { return b == 0xFF; }))
+    if (!iqArea || !IspIqHoldsTable(iq, areas))
         return true;
-    return storage.write(kIspIqAddress, iq);
+    return storage.write(iqArea->address, iq);
 }
 
 } // namespace
@@ -112,11 +103,12 @@ bool ComposeCompact(const BurnStep& step, const RomVersion& version) {
         return false;
     }
     StorageAccess storage(step.lib, *kind, step.sink);
-    if (!writeParameters(storage, step, layout, *kind, *length))
+    const StorageLayout& areas = SerialFlashLayout(backend, false);
+    if (!writeParameters(storage, step, areas, *kind, *length))
         return false;
-    if (image.BurnSensorTable && !writeSensorTable(storage, step, *kind, *length))
+    if (image.BurnSensorTable && !writeSensorTable(storage, step, areas, *kind, *length))
         return false;
-    return *kind == MemoryKind::Eeprom || writeRomAndIspIq(storage, image, backend);
+    return *kind == MemoryKind::Eeprom || writeRomAndIspIq(storage, image, areas);
 }
 
 } // namespace tindrel

@@ -2,20 +2,18 @@
 #include "burn/ComposeAndProgram.h"
 #include "burn/FixedAreas.h"
 #include "burn/FixedStringSlots.h"
+#include "burn/LayoutParts.h"
 #include "burn/TimingDescriptors.h"
 
 namespace tindrel {
 namespace {
 
-// The ROM code's first 16 bytes are written by the verify; the rest goes in two requests.
-constexpr std::size_t kFirstBytes = 16;
-constexpr std::size_t kRomHead = 64;
 constexpr std::size_t kEmptinessProbe = 4;
 
+// The ROM code's first bytes are written by the verify.
 bool writeRomCode(StorageAccess& storage, BurnImage& image, const StorageLayout& layout) {
     const auto rom = AreaBytes(image, layout, StorageArea::RomCode);
-    return storage.write(kFirstBytes, rom->subspan(kFirstBytes, kRomHead - kFirstBytes)) &&
-           storage.write(kRomHead, rom->subspan(kRomHead));
+    return rom && WriteRomCodeBody(storage, *rom, layout);
 }
 
 // The timing-table backends' descriptor data: generated afresh unless a file gives them, and

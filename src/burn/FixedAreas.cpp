@@ -10,7 +10,7 @@ using A = StorageArea;
 
 // The areas that have a section of their own; the compact parts composed from the parameter
 // block sit at offsets only the data tells.
-constexpr std::array<AreaSection, 11> kAreaSections{{
+constexpr std::array<AreaSection, 12> kAreaSections{{
     {A::RomCode, SectionId::RomCode, 0},
     {A::Descriptor, SectionId::Descriptor, 0},
     {A::Parameters, SectionId::Parameters, 0},
@@ -22,18 +22,24 @@ constexpr std::array<AreaSection, 11> kAreaSections{{
     {A::DefectSxga, SectionId::DefectSxga, 0},
     {A::DefectVga, SectionId::DefectVga, 0},
     {A::IspIq, SectionId::IspIq, 0},
+    {A::StorageTail, SectionId::StorageTail, 0},
 }};
 
 } // namespace
 
-std::optional<std::span<std::uint8_t>> AreaBytes(BurnImage& image, const StorageLayout& layout,
-                                                 StorageArea area) {
-    const auto placement = layout.find(area);
-    if (!placement)
-        return std::nullopt;
+std::optional<AreaSection> SectionOfArea(StorageArea area) {
     const auto where = std::find_if(kAreaSections.begin(), kAreaSections.end(),
                                     [area](const AreaSection& row) { return row.area == area; });
     if (where == kAreaSections.end())
+        return std::nullopt;
+    return *where;
+}
+
+std::optional<std::span<std::uint8_t>> AreaBytes(BurnImage& image, const StorageLayout& layout,
+                                                 StorageArea area) {
+    const auto placement = layout.find(area);
+    const auto where = SectionOfArea(area);
+    if (!placement || !where)
         return std::nullopt;
     return Within(image.section(where->section).bytes(), where->offset, placement->length);
 }

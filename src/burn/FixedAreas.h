@@ -16,6 +16,9 @@ struct AreaSection {
     std::size_t offset;
 };
 
+// The section an area's bytes sit in; nothing for an area without a section of its own.
+std::optional<AreaSection> SectionOfArea(StorageArea area);
+
 // The image's bytes of an area of the layout: as many as the area holds, from its section's
 // offset; nothing when the layout has no such area or the area has no section of its own.
 std::optional<std::span<std::uint8_t>> AreaBytes(BurnImage& image, const StorageLayout& layout,

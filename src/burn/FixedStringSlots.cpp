@@ -1,11 +1,13 @@
 #include "burn/FixedStringSlots.h"
 
+#include "image/StorageLayout.h"
+
 #include <algorithm>
 
 namespace tindrel {
 namespace {
 
-constexpr std::size_t kSlotSize = 64;
+constexpr std::size_t kSlotSize = kFixedStringSlotSize;
 constexpr std::size_t kSlotCount = 5;
 constexpr std::size_t kOffsetWords = 0x20;
 

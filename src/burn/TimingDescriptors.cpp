@@ -2,6 +2,7 @@
 
 #include "burn/BurnMessages.h"
 #include "device/DeviceConnection.h"
+#include "image/StorageLayout.h"
 #include "sources/SensorText.h"
 #include "sources/SourceMessages.h"
 #include "timing/TimingDecoder.h"
@@ -12,8 +13,12 @@
 namespace tindrel {
 namespace {
 
-// The composite's directory in the sensor section counts its addresses from here.
-constexpr int kCompositeBase = 0x7800;
+// The composite's directory in the sensor section counts its addresses from the Fixed471 sensor
+// area.
+int compositeBase() {
+    return static_cast<int>(
+        SerialFlashLayout(BackendClass::Fixed471, false).at(StorageArea::Sensor).address);
+}
 
 std::span<const std::uint8_t> parametersOf(const BurnImage& image) {
     return image.section(SectionId::Parameters).bytes();
@@ -68,12 +73,12 @@ std::optional<DeviceComposite> readDeviceComposite(std::span<const std::uint8_t>
     for (std::size_t k = 0; k <= c.tableCount; ++k) {
         const int address = sensor[1 + 2 * k] << 8 | sensor[2 + 2 * k];
         const int previous =
-            k == 0 ? kCompositeBase + static_cast<int>(headerSize) - 1 : c.addresses.back();
-        if (address <= previous || address - kCompositeBase > static_cast<int>(sensor.size()))
+            k == 0 ? compositeBase() + static_cast<int>(headerSize) - 1 : c.addresses.back();
+        if (address <= previous || address - compositeBase() > static_cast<int>(sensor.size()))
             return std::nullopt;
         c.addresses.push_back(address);
     }
-    const std::size_t header = static_cast<std::size_t>(c.addresses[0] - kCompositeBase);
+    const std::size_t header = static_cast<std::size_t>(c.addresses[0] - compositeBase());
     const std::size_t count = sensor[header];
     if (count < 1 || count > 2 || count != descriptorCount ||
         c.addresses[1] - c.addresses[0] != static_cast<int>(count) + 1)
@@ -105,8 +110,8 @@ std::vector<std::uint8_t> cutTimingTable(std::span<const std::uint8_t> sensor,
     };
     for (std::size_t k = 0; k < w; ++k)
         putAddress(c.addresses[first + k] + shift);
-    putAddress(kCompositeBase + static_cast<int>(2 * w + 3) + length);
-    const auto from = sensor.begin() + (c.addresses[first] - kCompositeBase);
+    putAddress(compositeBase() + static_cast<int>(2 * w + 3) + length);
+    const auto from = sensor.begin() + (c.addresses[first] - compositeBase());
     table.insert(table.end(), from, from + length);
     return table;
 }

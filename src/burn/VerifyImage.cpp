@@ -2,6 +2,7 @@
 
 #include "burn/BurnMessages.h"
 #include "burn/FixedAreas.h"
+#include "burn/LayoutParts.h"
 #include "device/DeviceMessages.h"
 #include "params/CompactChain.h"
 
@@ -11,20 +12,9 @@
 namespace tindrel {
 namespace {
 
-constexpr std::size_t kFirstBytes = 16;
 // The timing-table backends leave the parameters' last 8 bytes out of the comparison.
 constexpr std::size_t kUncomparedParameterTail = 8;
 constexpr std::size_t kEmptinessProbe = 4;
-constexpr std::uint32_t kCompactRomAddress = 0x6000;
-constexpr std::uint32_t kIspIqAddress = 0x3000;
-constexpr std::size_t kIspIqProbe = 8;
-
-// Writes the ROM code's first 16 bytes at address, reads them back and compares.
-bool completeRomCode(StorageAccess& storage, const BurnImage& image, std::uint32_t address) {
-    const auto first = image.section(SectionId::RomCode).bytes().first(kFirstBytes);
-    return storage.write(address, first) &&
-           storage.verify(address, first, MessageOf(BurnMessage::FirstBytesCompare));
-}
 
 struct AreaCheck {
     bool wanted;
@@ -47,8 +37,9 @@ bool verifyFixed(const BurnStep& step, const RomVersion& version) {
     using A = StorageArea;
     using M = BurnMessage;
     const bool defects = fixed2048 && boxes.defectPositions;
+    const std::size_t firstBytes = layout.at(A::RomCodeFirstBytes).length;
     const std::array<AreaCheck, 10> checks{{
-        {true, A::RomCode, M::RomCodeCompare, kFirstBytes},
+        {true, A::RomCode, M::RomCodeCompare, firstBytes},
         {fixed2048 && descriptors, A::Descriptor, M::DescriptorDataCompare},
         {true, A::Parameters, M::ParametersCompare, 0, fixed2048 ? 0 : kUncomparedParameterTail},
         {fixed2048, A::ParametersUpper, M::ParametersCompare},
@@ -69,7 +60,8 @@ bool verifyFixed(const BurnStep& step, const RomVersion& version) {
                                   static_cast<std::uint32_t>(check.skipFront),
                               bytes->subspan(check.skipFront, length), MessageOf(check.difference));
     };
-    return std::all_of(checks.begin(), checks.end(), verify) && completeRomCode(storage, image, 0);
+    return std::all_of(checks.begin(), checks.end(), verify) &&
+           CompleteRomCode(storage, image.section(SectionId::RomCode).bytes(), layout);
 }
 
 bool verifyCompact(const BurnStep& step, const RomVersion& version) {
@@ -95,7 +87,9 @@ bool verifyCompact(const BurnStep& step, const RomVersion& version) {
     const auto length = static_cast<std::size_t>(std::max(parameters.ParameterLength, 0));
     const bool flash = *kind == MemoryKind::SerialFlash;
     const std::size_t record = length < block.size() ? block[length] : 0;
-    const bool video = ClassifyBackend(version) == BackendClass::CompactVideo;
+    const StorageLayout& areas = SerialFlashLayout(version);
+    const auto videoControl = areas.find(StorageArea::VideoControl);
+    const auto iqArea = areas.find(StorageArea::IspIq);
     struct Part {
         bool wanted;
         std::uint32_t address;
@@ -104,23 +98,22 @@ bool verifyCompact(const BurnStep& step, const RomVersion& version) {
     };
     const auto sensor = image.section(SectionId::Sensor).bytes();
     const auto iq = image.section(SectionId::IspIq).bytes();
-    const bool iqPresent = !std::all_of(iq.begin(), iq.begin() + kIspIqProbe,
-                                        [](std::uint8_t b) { return b == 0xFF; });
     const std::array<Part, 6> parts{{
         {true, 0, Within(block, 0, length), BurnMessage::ParametersCompare},
-        {flash, compact::kApplicationParametersAddress, Within(block, length, record),
+        {flash, areas.at(StorageArea::ApplicationParameters).address, Within(block, length, record),
          BurnMessage::ApplicationParametersCompare},
-        {flash, compact::kDriverParametersAddress,
+        {flash, areas.at(StorageArea::DriverParameters).address,
          Within(block, length + record, compact::kDriverParametersSize),
          BurnMessage::DriverParametersCompare},
-        {flash && video, compact::kVideoControlAddress,
+        {flash && videoControl, videoControl ? videoControl->address : 0,
          Within(block, length + record + compact::kDriverParametersSize,
                 compact::kVideoControlSize),
          BurnMessage::VideoControlCompare},
         {image.BurnSensorTable, static_cast<std::uint32_t>(length),
          Within(sensor, 0, static_cast<std::size_t>(std::max(image.SensorTableLength, 0))),
          BurnMessage::SensorDataCompare},
-        {flash && video && iqPresent, kIspIqAddress, iq, BurnMessage::SensorDataCompare},
+        {flash && iqArea && IspIqHoldsTable(iq, areas), iqArea ? iqArea->address : 0, iq,
+         BurnMessage::SensorDataCompare},
     }};
     for (const Part& part : parts) {
         if (!part.wanted)
@@ -136,9 +129,10 @@ bool verifyCompact(const BurnStep& step, const RomVersion& version) {
     if (!flash)
         return true;
     const auto rom = image.section(SectionId::RomCode).bytes();
-    return storage.verify(kCompactRomAddress + kFirstBytes, rom.subspan(kFirstBytes),
+    const auto first = areas.at(StorageArea::RomCodeFirstBytes);
+    return storage.verify(first.address + first.length, rom.subspan(first.length),
                           MessageOf(BurnMessage::RomCodeCompare)) &&
-           completeRomCode(storage, image, kCompactRomAddress);
+           CompleteRomCode(storage, rom, areas);
 }
 
 } // namespace

@@ -61,16 +61,17 @@ bool placeSerialFlashTail(SourceSection& aio, const SourceSection& block, std::s
         return false;
     const std::size_t record = lengthByte[0];
     const std::size_t driverAt = baseLength + record;
-    const bool placed =
-        copyArea(aio, compact::kApplicationParametersAddress, block, baseLength, record) &&
-        erase(aio, compact::kApplicationParametersAddress + record,
-              compact::kDriverParametersAddress) &&
-        copyArea(aio, compact::kDriverParametersAddress, block, driverAt,
-                 compact::kDriverParametersSize);
-    if (!placed || layout != ParameterLayout::CompactVideo)
+    const StorageLayout& areas = CompactSerialFlashLayout(layout);
+    const std::uint32_t application = areas.at(StorageArea::ApplicationParameters).address;
+    const std::uint32_t driver = areas.at(StorageArea::DriverParameters).address;
+    const bool placed = copyArea(aio, application, block, baseLength, record) &&
+                        erase(aio, application + record, driver) &&
+                        copyArea(aio, driver, block, driverAt, compact::kDriverParametersSize);
+    const auto video = areas.find(StorageArea::VideoControl);
+    if (!placed || !video)
         return placed;
-    return copyArea(aio, compact::kVideoControlAddress, block,
-                    driverAt + compact::kDriverParametersSize, compact::kVideoControlSize);
+    return copyArea(aio, video->address, block, driverAt + compact::kDriverParametersSize,
+                    compact::kVideoControlSize);
 }
 
 } // namespace
@@ -106,7 +107,8 @@ PlaceParametersInAio(BurnImage& image, const ParameterState& state, const RomVer
         return std::nullopt;
     if (!CompactTailLength(block.bytes(), baseLength, layout))
         return std::nullopt;
-    if (!placeBaseAndSensor(aio, block, baseLength, sensor, sensorLength, compact::kSerialFlashArea,
+    if (!placeBaseAndSensor(aio, block, baseLength, sensor, sensorLength,
+                            CompactSerialFlashLayout(layout).at(StorageArea::CompactBase).length,
                             ParameterMessage::FlashImageTooLarge, sink) ||
         !placeSerialFlashTail(aio, block, baseLength, layout))
         return std::nullopt;

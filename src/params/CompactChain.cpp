@@ -4,6 +4,12 @@
 
 namespace tindrel {
 
+const StorageLayout& CompactSerialFlashLayout(ParameterLayout layout) {
+    return SerialFlashLayout(layout == ParameterLayout::CompactVideo ? BackendClass::CompactVideo
+                                                                     : BackendClass::CompactAe,
+                             false);
+}
+
 int EepromCapacityOf(std::span<const std::uint8_t> block) {
     if (block.size() <= compact::kSizeByte)
         return 0;

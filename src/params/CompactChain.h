@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/Backend.h"
+#include "image/StorageLayout.h"
 #include "params/ParameterLayout.h"
 #include "params/ParameterState.h"
 
@@ -21,13 +22,10 @@ inline constexpr std::uint8_t kFirstAeFlag = 0x20;
 inline constexpr std::uint8_t kSecondAeFlag = 0x40;
 inline constexpr std::size_t kDriverParametersSize = 32;
 inline constexpr std::size_t kVideoControlSize = 118;
-// Serial-flash addresses of the parts behind the base part.
-inline constexpr std::uint32_t kApplicationParametersAddress = 0x5100;
-inline constexpr std::uint32_t kDriverParametersAddress = 0x5500;
-inline constexpr std::uint32_t kVideoControlAddress = 0x1000;
-// The base part and the sensor table share the first 4 KiB of the serial flash.
-inline constexpr std::size_t kSerialFlashArea = 0x1000;
 } // namespace compact
+
+// The serial-flash layout of a compact parameter layout: where the parts behind the base part go.
+const StorageLayout& CompactSerialFlashLayout(ParameterLayout layout);
 
 // (byte 0x14 & 0x1F) × 64.
 int EepromCapacityOf(std::span<const std::uint8_t> block);

@@ -93,16 +93,19 @@ std::size_t readAeArea(BlockReader& reader, std::uint8_t flags, std::size_t leng
 
 // The application parameters record, the driver parameters and the video control data.
 void readSerialFlashTail(BlockReader& reader, ParameterLayout layout, std::size_t length) {
-    reader.read(compact::kApplicationParametersAddress, length, 1);
+    const StorageLayout& areas = CompactSerialFlashLayout(layout);
+    const std::uint32_t application = areas.at(StorageArea::ApplicationParameters).address;
+    reader.read(application, length, 1);
     const std::size_t record = reader.at(length);
     if (record == 0) {
         reader.refuse();
         return;
     }
-    reader.read(compact::kApplicationParametersAddress + 1, length + 1, record - 1);
-    reader.read(compact::kDriverParametersAddress, length + record, compact::kDriverParametersSize);
-    if (layout == ParameterLayout::CompactVideo)
-        reader.read(compact::kVideoControlAddress, length + record + compact::kDriverParametersSize,
+    reader.read(application + 1, length + 1, record - 1);
+    reader.read(areas.at(StorageArea::DriverParameters).address, length + record,
+                compact::kDriverParametersSize);
+    if (const auto video = areas.find(StorageArea::VideoControl))
+        reader.read(video->address, length + record + compact::kDriverParametersSize,
                     compact::kVideoControlSize);
 }
 

@@ -3,6 +3,7 @@
 #include "common/FileAccess.h"
 #include "device/DeviceConnection.h"
 #include "device/DeviceMessages.h"
+#include "image/StorageLayout.h"
 #include "params/CompactChain.h"
 #include "params/ParameterLayout.h"
 #include "params/ParameterMessages.h"
@@ -25,9 +26,6 @@ constexpr const char* kDescriptorExtension = "sdat";
 constexpr const char* kParameterExtension = "dat";
 constexpr const char* kSensorExtension = "txt";
 constexpr const char* kAllInOneExtension = "src";
-
-// A CompactVideo serial-flash image carries its ISP IQ table here.
-constexpr std::size_t kCompactIspIqAddress = 0x3000;
 
 std::optional<std::uintmax_t> fileLength(const std::filesystem::path& path) {
     const auto file = ReadFileBytes(path, 0, 0);
@@ -276,12 +274,13 @@ bool EzGo::splitAllInOne(const RomVersion& version) {
     case AioSplit::Done:
         break;
     }
-    if (ClassifyBackend(version) == BackendClass::CompactVideo &&
-        storage_ == MemoryKind::SerialFlash) {
+    // A CompactVideo serial-flash image carries its ISP IQ table.
+    const auto iqArea = SerialFlashLayout(version).find(StorageArea::IspIq);
+    if (iqArea && storage_ == MemoryKind::SerialFlash) {
         SourceSection& iq = image_.section(SectionId::IspIq);
-        iq.write(0, std::as_const(image_)
-                        .section(SectionId::AllInOne)
-                        .range(kCompactIspIqAddress, iq.size()));
+        iq.write(
+            0,
+            std::as_const(image_).section(SectionId::AllInOne).range(iqArea->address, iq.size()));
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "run/SerialNumberText.h"
 
 #include "burn/StorageAccess.h"
+#include "image/StorageLayout.h"
 #include "params/CompactChain.h"
 
 #include <algorithm>
@@ -10,8 +11,6 @@ namespace {
 
 constexpr std::uint8_t kStringType = 3;
 constexpr std::size_t kSerialNumberIndex = 2;
-constexpr std::size_t kFixedSerialSlot = 0xC0;
-constexpr std::size_t kFixedSlotSize = 64;
 // The valid length bytes of a string descriptor: compact chain and fixed slots.
 constexpr std::size_t kCompactMinLength = 2;
 constexpr std::size_t kFixedMinLength = 3;
@@ -51,10 +50,14 @@ std::string descriptorText(std::span<const std::uint8_t> block, std::size_t offs
 } // namespace
 
 std::string SerialNumberText(std::span<const std::uint8_t> block, BackendClass backend) {
-    if (!IsCompactBackend(backend))
+    if (!IsCompactBackend(backend)) {
+        const auto& layout = SerialFlashLayout(backend, false);
+        const auto slot = layout.at(StorageArea::SerialNumberString);
+        const std::size_t offset = slot.address - layout.at(StorageArea::Parameters).address;
         return descriptorText(
-            block.first(std::min(block.size(), kFixedSerialSlot + kFixedSlotSize)),
-            kFixedSerialSlot, kFixedMinLength);
+            block.first(std::min<std::size_t>(block.size(), offset + slot.length)), offset,
+            kFixedMinLength);
+    }
     std::size_t at = compact::kFirstString;
     for (std::size_t index = 0; index < kSerialNumberIndex; ++index) {
         if (at >= block.size() || block[at] < kCompactMinLength)

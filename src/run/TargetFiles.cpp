@@ -1,23 +1,20 @@
 #include "run/TargetFiles.h"
 
 #include "burn/BurnStep.h"
+#include "burn/FixedAreas.h"
 #include "common/FileAccess.h"
 #include "device/DeviceMessages.h"
 #include "tools/ToolMessages.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <iterator>
 
 namespace tindrel {
 namespace {
 
 constexpr std::size_t kImageSize = 0x10000;
-constexpr std::uint32_t kStorageTailAddress = 0xF000;
-constexpr std::size_t kDriverParameterLength = 32;
-constexpr std::size_t kVideoControlLength = 118;
-constexpr std::size_t kFixedParameterLength = 0xF00;
-constexpr std::size_t kFixed2048ParameterLength = 0x800;
-constexpr std::size_t kCompactCrc16Length = 18;
 
 // Builds a file image front to back. Bytes asked for past the end of their section read 0xFF,
 // so a length taken from data never reads outside the buffer.
@@ -52,41 +49,81 @@ std::size_t RecordLength(const BurnImage& image, std::size_t parameterLength) {
     return parameterLength < block.size() ? block[parameterLength] : 0;
 }
 
-void AppendFixedTail(ImageWriter& out, const BurnImage& image) {
-    out.append(image.section(SectionId::Parameters), 0, kFixedParameterLength);
-    out.append(image.section(SectionId::Crc16Table), 0, InfoOf(SectionId::Crc16Table).capacity);
-    out.fillTo(0xD000);
-    out.append(image.section(SectionId::Descriptor), 0, 0x1000);
-    out.fillTo(kImageSize);
+// The layout's whole areas in the order of their addresses.
+std::vector<AreaPlacement> ByAddress(const StorageLayout& layout) {
+    std::vector<AreaPlacement> areas;
+    std::copy_if(layout.areas.begin(), layout.areas.end(), std::back_inserter(areas),
+                 [](const AreaPlacement& place) { return !PartOf(place.area); });
+    std::stable_sort(areas.begin(), areas.end(),
+                     [](const auto& a, const auto& b) { return a.address < b.address; });
+    return areas;
 }
 
+// A fixed image holds the ROM code, the descriptors, the parameters, the CRC-16 table and the
+// sensor table at their places; everything else (custom space, defects) reads erased.
+constexpr std::array<StorageArea, 6> kFixedImageAreas{{
+    StorageArea::RomCode,
+    StorageArea::Descriptor,
+    StorageArea::Parameters,
+    StorageArea::ParametersUpper,
+    StorageArea::Crc16Table,
+    StorageArea::Sensor,
+}};
+
+std::vector<std::uint8_t> ComposeFixedImage(const BurnImage& image, const StorageLayout& layout) {
+    ImageWriter out;
+    for (const AreaPlacement& place : ByAddress(layout)) {
+        const auto section = SectionOfArea(place.area);
+        if (!section || std::find(kFixedImageAreas.begin(), kFixedImageAreas.end(), place.area) ==
+                            kFixedImageAreas.end())
+            continue;
+        out.fillTo(place.address);
+        out.append(image.section(section->section), section->offset, place.length);
+    }
+    out.fillTo(kImageSize);
+    return out.take();
+}
+
+// The compact parts behind the base part and the sensor table, at the addresses of the layout;
+// the ISP IQ area reads erased.
 std::vector<std::uint8_t> ComposeCompactImage(const BurnImage& image,
                                               const ParameterState& parameters,
                                               BackendClass backend, MemoryKind storage) {
+    const StorageLayout& layout = storage == MemoryKind::Eeprom ? CompactEepromLayout(backend)
+                                                                : SerialFlashLayout(backend, false);
     ImageWriter out;
     const std::size_t p = NonNegative(parameters.ParameterLength);
-    const auto& block = image.section(SectionId::Parameters);
-    out.append(block, 0, p);
-    out.append(image.section(SectionId::Sensor), 0, NonNegative(image.SensorTableLength));
-    if (storage == MemoryKind::Eeprom) {
-        out.fillTo(NonNegative(parameters.EepromCapacity));
-        return out.take();
-    }
     const std::size_t record = RecordLength(image, p);
-    if (backend == BackendClass::CompactVideo) {
-        out.fillTo(0x1000);
-        out.append(block, p + record + kDriverParameterLength, kVideoControlLength);
-    } else {
-        out.fillTo(0x5000);
-        out.append(image.section(SectionId::Crc16Table), 0, kCompactCrc16Length);
+    const auto& block = image.section(SectionId::Parameters);
+    const auto driverParameters = layout.find(StorageArea::DriverParameters);
+    const std::size_t driver = driverParameters ? driverParameters->length : 0;
+    for (const AreaPlacement& place : ByAddress(layout)) {
+        out.fillTo(place.address);
+        switch (place.area) {
+        case StorageArea::CompactBase:
+            out.append(block, 0, p);
+            out.append(image.section(SectionId::Sensor), 0, NonNegative(image.SensorTableLength));
+            out.fillTo(place.length == kLengthFromData ? NonNegative(parameters.EepromCapacity)
+                                                       : place.address + place.length);
+            break;
+        case StorageArea::VideoControl:
+            out.append(block, p + record + driver, place.length);
+            break;
+        case StorageArea::ApplicationParameters:
+            out.append(block, p, record);
+            break;
+        case StorageArea::DriverParameters:
+            out.append(block, p + record, place.length);
+            break;
+        case StorageArea::Crc16Table:
+        case StorageArea::RomCode:
+        case StorageArea::StorageTail:
+            out.append(image.section(SectionOfArea(place.area)->section), 0, place.length);
+            break;
+        default:
+            break;
+        }
     }
-    out.fillTo(0x5100);
-    out.append(block, p, record);
-    out.fillTo(0x5500);
-    out.append(block, p + record, kDriverParameterLength);
-    out.fillTo(0x6000);
-    out.append(image.section(SectionId::RomCode), 0, 0x9000);
-    out.append(image.section(SectionId::StorageTail), 0, 0x1000);
     return out.take();
 }
 
@@ -155,7 +192,8 @@ bool TargetWriter::allInOne() {
     } else {
         if (IsCompactBackend(backend_) && step_.storage == MemoryKind::SerialFlash) {
             auto tail = step_.image.section(SectionId::StorageTail).bytes();
-            if (!step_.lib.ReqToDriver(request::ReadSerialFlash, kStorageTailAddress, tail)) {
+            const auto at = SerialFlashLayout(backend_, false).at(StorageArea::StorageTail).address;
+            if (!step_.lib.ReqToDriver(request::ReadSerialFlash, at, tail)) {
                 step_.sink.message(MessageOf(DeviceMessage::RequestFailed));
                 return false;
             }
@@ -189,7 +227,7 @@ std::optional<std::vector<std::uint8_t>> TargetWriter::deviceCopy() {
 
 bool TargetWriter::descriptor() {
     const std::size_t length =
-        backend_ == BackendClass::Fixed2048 ? 0x800 : InfoOf(SectionId::Descriptor).capacity;
+        SerialFlashLayout(backend_, false).at(StorageArea::Descriptor).length;
     return Save(file("-CUD.SDAT"), step_.image.section(SectionId::Descriptor).range(0, length),
                 step_.sink);
 }
@@ -237,48 +275,7 @@ std::vector<std::uint8_t> ComposeTargetImage(const BurnImage& image,
             return {};
         return ComposeCompactImage(image, parameters, backend, storage);
     }
-    ImageWriter out;
-    const auto& rom = image.section(SectionId::RomCode);
-    const auto& sensor = image.section(SectionId::Sensor);
-    const auto& descriptor = image.section(SectionId::Descriptor);
-    const auto& block = image.section(SectionId::Parameters);
-    switch (backend) {
-    case BackendClass::Fixed2048:
-        out.append(rom, 0, 0x7800);
-        out.append(descriptor, 0, 0x800);
-        if (IsTag(version, "745R")) {
-            out.append(block, 0, 0x400);
-            out.fillTo(0x8800);
-            out.append(sensor, 0, 0x2000);
-            out.fillTo(0xE000);
-            out.append(block, 0x400, 0x400);
-        } else {
-            out.append(block, 0, 0x800);
-            out.append(sensor, 0, 0x2000);
-        }
-        out.fillTo(kImageSize);
-        break;
-    case BackendClass::Fixed471:
-        out.append(rom, 0, 0x4800);
-        out.append(descriptor, 0, 0x1000);
-        out.append(block, 0, kFixedParameterLength);
-        out.append(image.section(SectionId::Crc16Table), 0, InfoOf(SectionId::Crc16Table).capacity);
-        out.fillTo(0x7800);
-        out.append(sensor, 0, 0x7800);
-        out.fillTo(kImageSize);
-        break;
-    case BackendClass::Fixed583:
-        out.append(rom, 0, 0x6000);
-        out.append(sensor, 0, 0x6000);
-        AppendFixedTail(out, image);
-        break;
-    default:
-        out.append(rom, 0, 0x4800);
-        out.append(sensor, 0, 0x7800);
-        AppendFixedTail(out, image);
-        break;
-    }
-    return out.take();
+    return ComposeFixedImage(image, SerialFlashLayout(version));
 }
 
 std::vector<std::uint8_t> TargetParameterBytes(const BurnImage& image,
@@ -286,38 +283,30 @@ std::vector<std::uint8_t> TargetParameterBytes(const BurnImage& image,
                                                BackendClass backend, MemoryKind storage) {
     ImageWriter out;
     const auto& block = image.section(SectionId::Parameters);
+    const StorageLayout& layout = SerialFlashLayout(backend, false);
     if (!IsCompactBackend(backend)) {
+        const auto upper = layout.find(StorageArea::ParametersUpper);
         out.append(block, 0,
-                   backend == BackendClass::Fixed2048 ? kFixed2048ParameterLength
-                                                      : kFixedParameterLength);
+                   layout.at(StorageArea::Parameters).length + (upper ? upper->length : 0));
         return out.take();
     }
     const std::size_t p = NonNegative(parameters.ParameterLength);
     out.append(block, 0, p);
     if (storage == MemoryKind::SerialFlash) {
         const std::size_t record = RecordLength(image, p);
+        const std::size_t driver = layout.at(StorageArea::DriverParameters).length;
         out.append(block, p, record);
-        out.append(block, p + record, kDriverParameterLength);
-        if (backend == BackendClass::CompactVideo)
-            out.append(block, p + record + kDriverParameterLength, kVideoControlLength);
+        out.append(block, p + record, driver);
+        if (const auto video = layout.find(StorageArea::VideoControl))
+            out.append(block, p + record + driver, video->length);
     }
     return out.take();
 }
 
 std::uint16_t SensorTextBase(BackendClass backend, const ParameterState& parameters) {
-    switch (backend) {
-    case BackendClass::Fixed694:
-        return 0x4800;
-    case BackendClass::Fixed583:
-        return 0x6000;
-    case BackendClass::Fixed471:
-        return 0x7800;
-    case BackendClass::Fixed2048:
-        return 0x8800;
-    case BackendClass::CompactAe:
-    case BackendClass::CompactVideo:
-        break;
-    }
+    if (!IsCompactBackend(backend))
+        return static_cast<std::uint16_t>(
+            SerialFlashLayout(backend, false).at(StorageArea::Sensor).address);
     return static_cast<std::uint16_t>(NonNegative(parameters.ParameterLength));
 }
 

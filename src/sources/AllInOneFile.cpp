@@ -33,8 +33,6 @@ constexpr std::array<SplitRow, 5> kFixedSplit{{
     {StorageArea::Sensor, SectionId::Sensor, 0},
 }};
 
-constexpr std::uint32_t kCompactRomCodeAddress = 0x6000;
-
 void splitFixed(BurnImage& image, const RomVersion& version) {
     const auto& layout = SerialFlashLayout(version);
     const SourceSection& aio = image.section(SectionId::AllInOne);
@@ -54,15 +52,20 @@ int sensorTableLength(const BurnImage& image) {
 }
 
 // The application parameters record, the driver parameters and the video control data behind
-// the base part.
-bool splitSerialFlashTail(SourceSection& block, Bytes aio, std::size_t base) {
-    const std::size_t record = aio[compact::kApplicationParametersAddress];
+// the base part. Both compact backends take the bytes of the video control area; CompactAe uses
+// none of them.
+bool splitSerialFlashTail(SourceSection& block, Bytes aio, std::size_t base,
+                          const StorageLayout& areas) {
+    const std::uint32_t application = areas.at(StorageArea::ApplicationParameters).address;
+    const std::uint32_t video =
+        SerialFlashLayout(BackendClass::CompactVideo, false).at(StorageArea::VideoControl).address;
+    const std::size_t record = aio[application];
     const std::size_t driverAt = base + record;
-    return block.write(base, aio.subspan(compact::kApplicationParametersAddress, record)) &&
-           block.write(driverAt, aio.subspan(compact::kDriverParametersAddress,
+    return block.write(base, aio.subspan(application, record)) &&
+           block.write(driverAt, aio.subspan(areas.at(StorageArea::DriverParameters).address,
                                              compact::kDriverParametersSize)) &&
            block.write(driverAt + compact::kDriverParametersSize,
-                       aio.subspan(compact::kVideoControlAddress, compact::kVideoControlSize));
+                       aio.subspan(video, compact::kVideoControlSize));
 }
 
 AioSplit splitCompact(BurnImage& image, ParameterState& state, Bytes aio, ParameterLayout layout,
@@ -78,13 +81,14 @@ AioSplit splitCompact(BurnImage& image, ParameterState& state, Bytes aio, Parame
     const auto base = CompactBaseLength(aio.first(block.size()), layout);
     if (!base)
         return AioSplit::InvalidParameters;
-    std::size_t areaEnd = compact::kSerialFlashArea;
+    const StorageLayout& areas = CompactSerialFlashLayout(layout);
+    std::size_t areaEnd = areas.at(StorageArea::CompactBase).length;
     if (storage == MemoryKind::Eeprom) {
         state.EepromCapacity = EepromCapacityOf(aio);
         areaEnd = static_cast<std::size_t>(state.EepromCapacity);
         if (*base > areaEnd)
             return AioSplit::ParametersTooLarge;
-    } else if (!splitSerialFlashTail(block, aio, *base)) {
+    } else if (!splitSerialFlashTail(block, aio, *base, areas)) {
         return AioSplit::InvalidParameters;
     }
     block.write(0, aio.first(*base));
@@ -95,8 +99,8 @@ AioSplit splitCompact(BurnImage& image, ParameterState& state, Bytes aio, Parame
     image.RomCodeFromFile = storage == MemoryKind::SerialFlash;
     if (image.RomCodeFromFile)
         image.section(SectionId::RomCode)
-            .write(0,
-                   aio.subspan(kCompactRomCodeAddress, image.section(SectionId::RomCode).size()));
+            .write(0, aio.subspan(areas.at(StorageArea::RomCode).address,
+                                  image.section(SectionId::RomCode).size()));
     return AioSplit::Done;
 }
 

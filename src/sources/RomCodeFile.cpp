@@ -2,9 +2,9 @@
 
 #include "common/FileAccess.h"
 #include "common/FileMessages.h"
-#include "common/KeyedTable.h"
 #include "device/DeviceConnection.h"
 #include "device/DeviceMessages.h"
+#include "image/StorageLayout.h"
 #include "sources/SourceMessages.h"
 
 #include <algorithm>
@@ -12,22 +12,6 @@
 
 namespace tindrel {
 namespace {
-
-struct RomCodeRow {
-    BackendClass backend;
-    std::size_t maximum;
-};
-
-// One row per backend, in BackendClass order.
-constexpr std::array<RomCodeRow, 6> kRomCodeMaximum{{
-    {BackendClass::CompactAe, 0x9000},
-    {BackendClass::CompactVideo, 0x9000},
-    {BackendClass::Fixed694, 0x4800},
-    {BackendClass::Fixed583, 0x6000},
-    {BackendClass::Fixed471, 0x4800},
-    {BackendClass::Fixed2048, 0x7800},
-}};
-static_assert(RowsInKeyOrder(kRomCodeMaximum, &RomCodeRow::backend));
 
 SourcePick forgetRomCode(PickOutcome outcome, const std::filesystem::path& path, BurnImage& image) {
     image.section(SectionId::RomCode).fill();
@@ -37,8 +21,9 @@ SourcePick forgetRomCode(PickOutcome outcome, const std::filesystem::path& path,
 
 } // namespace
 
+// The ROM code area of the backend's serial flash.
 std::size_t RomCodeMaximum(BackendClass backend) {
-    return kRomCodeMaximum.at(static_cast<std::size_t>(backend)).maximum;
+    return SerialFlashLayout(backend, false).at(StorageArea::RomCode).length;
 }
 
 Result<RomCodeLoad> LoadRomCodeFile(const std::filesystem::path& path, TindrelLib& lib,

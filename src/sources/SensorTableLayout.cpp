@@ -13,17 +13,8 @@ namespace {
 constexpr std::size_t kTerminatorLength = 4;
 constexpr std::uint8_t kTerminatorByte = 0xFF;
 
-struct ScanRow {
-    BackendClass backend;
-    std::size_t size;
-};
-
-constexpr std::array<ScanRow, 3> kScanSizes{{
-    {BackendClass::Fixed694, 0x7800},
-    {BackendClass::Fixed471, 0x7800},
-    {BackendClass::Fixed583, 0x6000},
-}};
-constexpr std::size_t kOtherScanSize = 0x2000;
+// The compact backends place the table by the parameter length; it is scanned this far.
+constexpr std::size_t kCompactScanSize = 0x2000;
 
 // Plain form: where tables 2 and 3 go, and the last position a run of four may start at.
 constexpr std::size_t kPlainSecondTable = 0xC00;
@@ -92,9 +83,8 @@ std::vector<CompiledTable> FindCompiledTables(std::span<const std::uint8_t> comp
 }
 
 std::size_t SensorScanSize(BackendClass backend) {
-    const auto row = std::find_if(kScanSizes.begin(), kScanSizes.end(),
-                                  [backend](const ScanRow& r) { return r.backend == backend; });
-    return row == kScanSizes.end() ? kOtherScanSize : row->size;
+    const auto sensor = SerialFlashLayout(backend, false).find(StorageArea::Sensor);
+    return sensor ? sensor->length : kCompactScanSize;
 }
 
 std::uint16_t SensorTableAddress(BackendClass backend) {

@@ -22,6 +22,7 @@ constexpr std::string_view kTextExtension = "txt";
 // Where a compact table starts, worked out on copies of the block and its state.
 struct CompactStart {
     MemoryKind storage = MemoryKind::None;
+    ParameterLayout layout = ParameterLayout::CompactAe;
     std::vector<std::uint8_t> block;
     ParameterState state;
 };
@@ -31,12 +32,15 @@ std::optional<CompactStart> findCompactStart(DeviceConnection& connection, const
     if (!connection.probeMemory())
         return std::nullopt;
     const auto block = image.section(SectionId::Parameters).bytes();
-    CompactStart start{connection.memoryKind(), {block.begin(), block.end()}, parameters};
+    CompactStart start{connection.memoryKind(),
+                       LayoutOf(connection.backend()),
+                       {block.begin(), block.end()},
+                       parameters};
     if (start.storage != MemoryKind::Eeprom && start.storage != MemoryKind::SerialFlash) {
         sink.message(MessageOf(DeviceMessage::NoMemory));
         return std::nullopt;
     }
-    const ParameterLayout layout = LayoutOf(connection.backend());
+    const ParameterLayout layout = start.layout;
     if (parameters.ParametersLoaded) {
         if (ComputeParameterLength(start.block, layout, start.storage, start.state))
             return start;
@@ -82,7 +86,8 @@ std::optional<SourceFailure> storageRefusal(const CompactStart& start, std::size
     if (start.storage == MemoryKind::Eeprom &&
         used > static_cast<std::size_t>(EepromCapacityOf(start.block)))
         return SourceMessage::LargerThanEeprom;
-    if (start.storage == MemoryKind::SerialFlash && used > compact::kSerialFlashArea)
+    if (start.storage == MemoryKind::SerialFlash &&
+        used > CompactSerialFlashLayout(start.layout).at(StorageArea::CompactBase).length)
         return SourceMessage::LargerThan4K;
     return std::nullopt;
 }

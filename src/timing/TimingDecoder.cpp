@@ -1,5 +1,6 @@
 #include "timing/TimingDecoder.h"
 
+#include "image/StorageLayout.h"
 #include "timing/AsicDefaults.h"
 #include "timing/CommandTable.h"
 #include "timing/CompiledConfig.h"
@@ -397,13 +398,17 @@ bool Decoder::run(std::span<const std::uint8_t> table0, const StreamTables* dire
 } // namespace
 
 std::uint16_t DirectoryBase(TimingBackend backend) {
+    const auto sensorAddress = [](BackendClass fixed) {
+        return static_cast<std::uint16_t>(
+            SerialFlashLayout(fixed, false).at(StorageArea::Sensor).address);
+    };
     switch (backend) {
     case TimingBackend::Fixed694:
-        return 0x4800;
+        return sensorAddress(BackendClass::Fixed694);
     case TimingBackend::Fixed583:
-        return 0x6000;
+        return sensorAddress(BackendClass::Fixed583);
     case TimingBackend::Fixed471:
-        return 0x7800;
+        return sensorAddress(BackendClass::Fixed471);
     case TimingBackend::None:
         break;
     }

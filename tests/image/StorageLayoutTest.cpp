@@ -4,32 +4,111 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <tuple>
 #include <vector>
 
 namespace tindrel {
 namespace {
 
-// Self-check over every layout: areas are unique, inside 64 KiB and do not overlap.
+constexpr std::uint32_t kFlashSize = 0x10000;
+constexpr std::uint32_t kLargestEeprom = 1024;
+
+// Self-check over every layout: whole areas are unique, inside their storage and do not overlap;
+// each part lies inside its whole area of the same layout.
 TEST(StorageLayout, EveryLayoutFitsTheFlashWithoutOverlap) {
     for (std::size_t i = 0; i < static_cast<std::size_t>(LayoutId::Count); ++i) {
-        const auto& layout = SerialFlashLayout(static_cast<LayoutId>(i));
+        const auto& layout = StorageLayoutById(static_cast<LayoutId>(i));
         EXPECT_EQ(static_cast<std::size_t>(layout.id), i) << layout.name;
-        std::vector<AreaPlacement> areas(layout.areas.begin(), layout.areas.end());
-        std::sort(areas.begin(), areas.end(),
-                  [](const auto& a, const auto& b) { return a.address < b.address; });
-        for (std::size_t i = 0; i < areas.size(); ++i) {
-            EXPECT_LE(areas[i].address + areas[i].length, 0x10000u) << layout.name;
-            if (i + 1 < areas.size()) {
-                EXPECT_LE(areas[i].address + areas[i].length, areas[i + 1].address)
-                    << layout.name << " area " << i;
-            }
-            EXPECT_EQ(std::count_if(areas.begin(), areas.end(),
-                                    [&](const auto& a) { return a.area == areas[i].area; }),
+        const std::uint32_t size =
+            layout.storage == MemoryKind::Eeprom ? kLargestEeprom : kFlashSize;
+        std::vector<AreaPlacement> areas;
+        for (const AreaPlacement& place : layout.areas) {
+            EXPECT_EQ(std::count_if(layout.areas.begin(), layout.areas.end(),
+                                    [&](const auto& a) { return a.area == place.area; }),
                       1)
                 << layout.name;
+            EXPECT_LE(place.address + place.length, size) << layout.name;
+            if (const auto whole = PartOf(place.area)) {
+                const auto container = layout.find(*whole);
+                ASSERT_TRUE(container) << layout.name;
+                EXPECT_NE(place.length, kLengthFromData) << layout.name;
+                EXPECT_GE(place.address, container->address) << layout.name;
+                EXPECT_LE(place.address + place.length, container->address + container->length)
+                    << layout.name;
+            } else {
+                areas.push_back(place);
+            }
+        }
+        std::sort(areas.begin(), areas.end(),
+                  [](const auto& a, const auto& b) { return a.address < b.address; });
+        for (std::size_t k = 0; k + 1 < areas.size(); ++k) {
+            EXPECT_LE(areas[k].address + areas[k].length, areas[k + 1].address)
+                << layout.name << " area " << k;
         }
     }
+}
+
+// Every backend has its serial-flash layout; the compact ones also their EEPROM layout, which
+// holds the base part and the sensor table alone.
+TEST(StorageLayout, EveryBackendHasALayoutPerStorageKind) {
+    const BackendClass backends[] = {BackendClass::CompactAe, BackendClass::CompactVideo,
+                                     BackendClass::Fixed694,  BackendClass::Fixed583,
+                                     BackendClass::Fixed471,  BackendClass::Fixed2048};
+    for (BackendClass backend : backends) {
+        for (bool tag745 : {false, true}) {
+            const auto& flash = SerialFlashLayout(backend, tag745);
+            EXPECT_EQ(flash.storage, MemoryKind::SerialFlash) << flash.name;
+            EXPECT_TRUE(flash.find(StorageArea::RomCode)) << flash.name;
+            EXPECT_TRUE(flash.find(StorageArea::RomCodeFirstBytes)) << flash.name;
+        }
+        if (!IsCompactBackend(backend)) {
+            EXPECT_THROW(CompactEepromLayout(backend), std::out_of_range);
+            continue;
+        }
+        const auto& eeprom = CompactEepromLayout(backend);
+        EXPECT_EQ(eeprom.storage, MemoryKind::Eeprom) << eeprom.name;
+        ASSERT_EQ(eeprom.areas.size(), 1u) << eeprom.name;
+        EXPECT_EQ(eeprom.at(StorageArea::CompactBase).length, kLengthFromData);
+        EXPECT_THROW(eeprom.at(StorageArea::RomCode), std::out_of_range);
+    }
+}
+
+// The places the burn steps, the target files and the serial-number reader take from the table.
+TEST(StorageLayout, PartsAndCompactAreasSitWhereTheCameraKeepsThem) {
+    struct Case {
+        BackendClass backend;
+        bool tag745;
+        StorageArea area;
+        std::uint32_t address;
+        std::uint32_t length;
+    };
+    using A = StorageArea;
+    const Case cases[] = {
+        {BackendClass::CompactVideo, false, A::RomCode, 0x6000, 0x9000},
+        {BackendClass::CompactVideo, false, A::RomCodeFirstBytes, 0x6000, 16},
+        {BackendClass::CompactVideo, false, A::IspIq, 0x3000, 0x1000},
+        {BackendClass::CompactVideo, false, A::IspIqProbe, 0x3000, 8},
+        {BackendClass::CompactVideo, false, A::CompactBase, 0, 0x1000},
+        {BackendClass::CompactVideo, false, A::StorageTail, 0xF000, 0x1000},
+        {BackendClass::CompactAe, false, A::RomCode, 0x6000, 0x9000},
+        {BackendClass::CompactAe, false, A::ApplicationParameters, 0x5100, kLengthFromData},
+        {BackendClass::CompactAe, false, A::DriverParameters, 0x5500, 32},
+        {BackendClass::Fixed694, false, A::RomCodeFirstBytes, 0, 16},
+        {BackendClass::Fixed694, false, A::ManufacturerString, 0xC080, 64},
+        {BackendClass::Fixed694, false, A::SerialNumberString, 0xC0C0, 64},
+        {BackendClass::Fixed471, false, A::SerialNumberString, 0x58C0, 64},
+        {BackendClass::Fixed2048, true, A::ManufacturerString, 0x8080, 64},
+    };
+    for (const Case& c : cases) {
+        const auto& layout = SerialFlashLayout(c.backend, c.tag745);
+        const auto place = layout.find(c.area);
+        ASSERT_TRUE(place) << layout.name << " " << static_cast<int>(c.area);
+        EXPECT_EQ(place->address, c.address) << layout.name << " " << static_cast<int>(c.area);
+        EXPECT_EQ(place->length, c.length) << layout.name << " " << static_cast<int>(c.area);
+    }
+    EXPECT_FALSE(SerialFlashLayout(BackendClass::CompactAe, false).find(A::IspIq));
+    EXPECT_FALSE(SerialFlashLayout(BackendClass::CompactAe, false).find(A::VideoControl));
 }
 
 // The fixed layouts keep the parameter block on the flash, Fixed2048 in two halves of 0x400; the
@@ -41,7 +120,7 @@ TEST(StorageLayout, FixedLayoutsPlaceTheWholeParameterBlock) {
         {LayoutId::Fixed2048Tag745, 0x400},
     };
     for (const auto& [id, lower] : fixed) {
-        const auto& layout = SerialFlashLayout(id);
+        const auto& layout = StorageLayoutById(id);
         const auto parameters = layout.find(StorageArea::Parameters);
         ASSERT_TRUE(parameters) << layout.name;
         EXPECT_EQ(parameters->length, lower) << layout.name;
@@ -52,8 +131,8 @@ TEST(StorageLayout, FixedLayoutsPlaceTheWholeParameterBlock) {
         }
     }
     for (LayoutId id : {LayoutId::CompactVideo, LayoutId::CompactAe}) {
-        EXPECT_FALSE(SerialFlashLayout(id).find(StorageArea::Parameters));
-        EXPECT_FALSE(SerialFlashLayout(id).find(StorageArea::ParametersUpper));
+        EXPECT_FALSE(StorageLayoutById(id).find(StorageArea::Parameters));
+        EXPECT_FALSE(StorageLayoutById(id).find(StorageArea::ParametersUpper));
     }
 }
 
