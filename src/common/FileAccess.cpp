@@ -45,34 +45,4 @@ Result<std::string> ReadWholeFile(const std::filesystem::path& path) {
     return std::string(file->bytes.begin(), file->bytes.end());
 }
 
-Result<void> WriteWholeFileAtomically(const std::filesystem::path& path,
-                                      std::span<const std::uint8_t> bytes) {
-    auto temporary = path;
-    temporary += ".tmp";
-    std::error_code error;
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return failure(FileMessage::CantOpenPath, path);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::filesystem::remove(temporary, error);
-            return failure(FileMessage::CantWritePath, path);
-        }
-    }
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        return failure(FileMessage::CantWritePath, path);
-    }
-    return Done();
-}
-
-Result<void> WriteWholeFileAtomically(const std::filesystem::path& path, std::string_view text) {
-    return WriteWholeFileAtomically(
-        path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
-}
-
 } // namespace tindrel

@@ -28,11 +28,22 @@ Result<std::string> ReadWholeFile(const std::filesystem::path& path);
 Result<FileBytes> ReadFileBytes(const std::filesystem::path& path, std::uintmax_t offset,
                                 std::size_t maxBytes);
 
+// Whether a write waits until its bytes are on the disk, not only in the system's cache: what a
+// burn keeps before it erases a camera and the run log are flushed.
+enum class Durability { Cached, Flushed };
+
 // Replaces the file's content, or creates it: the bytes go to a temporary file beside it (its
 // name with ".tmp" appended), which is then renamed over it, so a failed write leaves the old
-// file whole.
+// file whole. Flushed also flushes the file before the rename and its folder after it, so that
+// the file is either whole on the disk or absent.
 Result<void> WriteWholeFileAtomically(const std::filesystem::path& path,
-                                      std::span<const std::uint8_t> bytes);
-Result<void> WriteWholeFileAtomically(const std::filesystem::path& path, std::string_view text);
+                                      std::span<const std::uint8_t> bytes,
+                                      Durability durability = Durability::Cached);
+Result<void> WriteWholeFileAtomically(const std::filesystem::path& path, std::string_view text,
+                                      Durability durability = Durability::Cached);
+
+// Appends the text at the file's end in one write; creates the file when it does not exist.
+Result<void> AppendToFile(const std::filesystem::path& path, std::string_view text,
+                          Durability durability);
 
 } // namespace tindrel

@@ -1,5 +1,4 @@
-#include "common/DurableFile.h"
-
+#include "common/FileAccess.h"
 #include "common/FileMessages.h"
 
 #include <cerrno>
@@ -18,7 +17,7 @@ Failure failure(FileMessage message, const std::filesystem::path& path) {
 class Descriptor {
 public:
     Descriptor(const std::filesystem::path& path, int flags)
-        : fd_(::open(path.c_str(), flags | O_CLOEXEC, 0644)) {}
+        : fd_(::open(path.c_str(), flags | O_CLOEXEC, 0666)) {}
     ~Descriptor() {
         if (fd_ >= 0)
             ::close(fd_);
@@ -28,8 +27,9 @@ public:
 
     bool opened() const { return fd_ >= 0; }
 
-    // Writes every byte (a write may take fewer than it is given) and flushes them to the disk.
-    bool writeAllAndSync(std::span<const std::uint8_t> bytes) {
+    // Writes every byte (a write may take fewer than it is given); a flushed write also waits
+    // until they are on the disk.
+    bool writeAll(std::span<const std::uint8_t> bytes, Durability durability) {
         while (!bytes.empty()) {
             const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
             if (written < 0 && errno == EINTR)
@@ -38,7 +38,7 @@ public:
                 return false;
             bytes = bytes.subspan(static_cast<std::size_t>(written));
         }
-        return sync();
+        return durability == Durability::Cached || sync();
     }
 
     bool sync() { return ::fsync(fd_) == 0; }
@@ -64,10 +64,14 @@ void syncFolder(const std::filesystem::path& file) {
         descriptor.sync();
 }
 
+std::span<const std::uint8_t> bytesOf(std::string_view text) {
+    return std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
 } // namespace
 
-Result<void> WriteFileDurably(const std::filesystem::path& path,
-                              std::span<const std::uint8_t> bytes) {
+Result<void> WriteWholeFileAtomically(const std::filesystem::path& path,
+                                      std::span<const std::uint8_t> bytes, Durability durability) {
     auto temporary = path;
     temporary += ".tmp";
     std::error_code ignored;
@@ -75,7 +79,7 @@ Result<void> WriteFileDurably(const std::filesystem::path& path,
         Descriptor out(temporary, O_WRONLY | O_CREAT | O_TRUNC);
         if (!out.opened())
             return failure(FileMessage::CantOpenPath, path);
-        if (!out.writeAllAndSync(bytes) || !out.close()) {
+        if (!out.writeAll(bytes, durability) || !out.close()) {
             std::filesystem::remove(temporary, ignored);
             return failure(FileMessage::CantWritePath, path);
         }
@@ -86,16 +90,22 @@ Result<void> WriteFileDurably(const std::filesystem::path& path,
         std::filesystem::remove(temporary, ignored);
         return failure(FileMessage::CantWritePath, path);
     }
-    syncFolder(path);
+    if (durability == Durability::Flushed)
+        syncFolder(path);
     return Done();
 }
 
-Result<void> AppendDurably(const std::filesystem::path& path, std::string_view text) {
+Result<void> WriteWholeFileAtomically(const std::filesystem::path& path, std::string_view text,
+                                      Durability durability) {
+    return WriteWholeFileAtomically(path, bytesOf(text), durability);
+}
+
+Result<void> AppendToFile(const std::filesystem::path& path, std::string_view text,
+                          Durability durability) {
     Descriptor out(path, O_WRONLY | O_CREAT | O_APPEND);
     if (!out.opened())
         return failure(FileMessage::CantOpenPath, path);
-    const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-    if (!out.writeAllAndSync(bytes) || !out.close())
+    if (!out.writeAll(bytesOf(text), durability) || !out.close())
         return failure(FileMessage::CantWritePath, path);
     return Done();
 }

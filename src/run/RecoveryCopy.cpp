@@ -1,6 +1,5 @@
 #include "run/RecoveryCopy.h"
 
-#include "common/DurableFile.h"
 #include "common/FileAccess.h"
 #include "common/FileMessages.h"
 #include "run/RecoveryMessages.h"
@@ -90,7 +89,7 @@ Result<std::filesystem::path> SaveRecoveryCopy(const std::filesystem::path& work
                 break;
             if (taken)
                 continue;
-            if (WriteFileDurably(file, bytes))
+            if (WriteWholeFileAtomically(file, bytes, Durability::Flushed))
                 return file;
             break;
         }

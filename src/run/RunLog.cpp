@@ -1,6 +1,6 @@
 #include "run/RunLog.h"
 
-#include "common/DurableFile.h"
+#include "common/FileAccess.h"
 #include "run/RecoveryMessages.h"
 
 #include <cstdio>
@@ -71,7 +71,8 @@ Result<void> AppendRunLog(const std::filesystem::path& workingFolder, const RunL
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     const bool created = !error && !std::filesystem::exists(file, error) && !error;
-    if (error || !AppendDurably(file, (created ? RunLogHeader() : "") + RunLogRow(line)))
+    if (error ||
+        !AppendToFile(file, (created ? RunLogHeader() : "") + RunLogRow(line), Durability::Flushed))
         return Fail(MessageOf(RecoveryMessage::LogNotWritten, {file.string()}));
     return Done();
 }

@@ -89,5 +89,32 @@ TEST_F(FileAccessTest, AFailedWriteLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(test::ReadBytes(kept), (Bytes{7, 7}));
 }
 
+// The flushed choice writes and fails as the cached one; appends add at the end of a file they
+// create when it is missing.
+TEST_F(FileAccessTest, FlushedWritesAndAppendsKeepTheWritersRules) {
+    const auto file = folder / "copy.bin";
+    ASSERT_TRUE(WriteWholeFileAtomically(file, Bytes(100, 0x11), Durability::Flushed));
+    ASSERT_TRUE(WriteWholeFileAtomically(file, Bytes{1, 2}, Durability::Flushed));
+    EXPECT_EQ(test::ReadBytes(file), (Bytes{1, 2}));
+    EXPECT_FALSE(fs::exists(folder / "copy.bin.tmp"));
+    const auto kept = folder.write("kept.bin", {7, 7});
+    fs::create_directories(folder / "kept.bin.tmp");
+    const auto refused = WriteWholeFileAtomically(kept, Bytes{1, 2, 3}, Durability::Flushed);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.message().text, "Can't open file " + kept.string() + "!");
+    EXPECT_EQ(test::ReadBytes(kept), (Bytes{7, 7}));
+
+    for (const Durability durability : {Durability::Cached, Durability::Flushed}) {
+        const auto log = folder / (durability == Durability::Cached ? "cached.csv" : "flushed.csv");
+        ASSERT_TRUE(AppendToFile(log, "a,b\n", durability));
+        ASSERT_TRUE(AppendToFile(log, "c\n", durability));
+        EXPECT_EQ(test::ReadBytes(log), (Bytes{'a', ',', 'b', '\n', 'c', '\n'}));
+        const auto inMissingFolder = folder / "no-such-folder" / "log.csv";
+        const auto missing = AppendToFile(inMissingFolder, "x", durability);
+        ASSERT_FALSE(missing);
+        EXPECT_EQ(missing.message().text, "Can't open file " + inMissingFolder.string() + "!");
+    }
+}
+
 } // namespace
 } // namespace tindrel
