@@ -18,13 +18,12 @@ std::optional<TindrelModel::RunAccess> TindrelModel::beginRun() {
     return std::optional<RunAccess>(std::in_place, *this, Key{});
 }
 
-TindrelModel::RunAccess::RunAccess(TindrelModel& model, Key)
-    : model_(&model), choices_(model.state_.choices) {
+TindrelModel::RunAccess::RunAccess(TindrelModel& model, Key) : model_(&model) {
     model_->runInProgress_.store(true, std::memory_order_release);
 }
 
 TindrelModel::RunAccess::RunAccess(RunAccess&& other) noexcept
-    : model_(std::exchange(other.model_, nullptr)), choices_(std::move(other.choices_)) {}
+    : model_(std::exchange(other.model_, nullptr)) {}
 
 TindrelModel::RunAccess::~RunAccess() {
     if (model_)

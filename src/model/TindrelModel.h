@@ -21,7 +21,8 @@ struct StepFlags {
     int verify = 1;
 };
 
-// The choices the main window keeps for the burn; a run copies them when it starts.
+// The choices the main window keeps for the burn; a run takes its options from them when it
+// starts.
 struct BurnChoices {
     StepFlags steps;
     int flashTypeValue = 0;
@@ -51,9 +52,9 @@ struct ModelState {
 // Threading rule: between runs the window thread alone reads and changes the state, through
 // edit() and view(). beginRun(), called on the window thread, hands the state to the run: from
 // then until the run's RunAccess is destroyed (on whichever thread) edit() and view() give
-// nothing, so no window handler can change or read what the run works on, and the run reads the
-// window's choices from the copy taken at beginRun(). Ending the run publishes the run's changes
-// to the window thread (release/acquire on runInProgress_).
+// nothing, so no window handler can change or read what the run works on; the run reads the
+// window's choices from the options the window built before it began. Ending the run publishes
+// the run's changes to the window thread (release/acquire on runInProgress_).
 class TindrelModel {
     // Only the model makes a RunAccess.
     struct Key {
@@ -61,7 +62,7 @@ class TindrelModel {
     };
 
 public:
-    // A run's hold on the model: the state to work on and the choices taken when it began.
+    // A run's hold on the model: the state to work on.
     // Moving it to the worker thread is how the run changes threads; destroying it ends the run.
     class RunAccess {
     public:
@@ -73,11 +74,9 @@ public:
         ~RunAccess();
 
         ModelState& state() { return model_->state_; }
-        const BurnChoices& choices() const { return choices_; }
 
     private:
         TindrelModel* model_;
-        BurnChoices choices_;
     };
 
     TindrelModel() = default;

@@ -16,7 +16,7 @@ TEST(TindrelModelTest, ARunHoldsTheModelUntilItsAccessEnds) {
         EXPECT_EQ(model.edit(), nullptr);
         EXPECT_EQ(model.view(), nullptr);
         EXPECT_FALSE(model.beginRun()) << "a second run while one is in progress";
-        EXPECT_EQ(run->choices().steps.verify, 0);
+        EXPECT_EQ(run->state().choices.steps.verify, 0);
 
         // Moving the access keeps the run going; only the last holder ends it.
         auto moved = std::move(*run);
@@ -26,16 +26,6 @@ TEST(TindrelModelTest, ARunHoldsTheModelUntilItsAccessEnds) {
     EXPECT_FALSE(model.runInProgress());
     ASSERT_NE(model.edit(), nullptr);
     EXPECT_TRUE(model.beginRun());
-}
-
-TEST(TindrelModelTest, TheRunKeepsTheChoicesOfItsStart) {
-    TindrelModel model;
-    model.edit()->choices.flashTypeValue = 3;
-    auto run = model.beginRun();
-    ASSERT_TRUE(run);
-    // The run may change the state it holds; its copy of the choices stays as taken.
-    run->state().choices.flashTypeValue = 8;
-    EXPECT_EQ(run->choices().flashTypeValue, 3);
 }
 
 // What a worker wrote is seen by the window thread once the run has ended (checked by the

@@ -68,7 +68,7 @@ TEST(MainWindowQtTest, WidgetsMirrorTheMainWindowAndAClickReachesIt) {
     SaveScreenshot(*window, "main-window");
 
     QTest::mouseClick(Find<QRadioButton>(*window, m::SeparateMode), Qt::LeftButton);
-    EXPECT_TRUE(dialog.separateSourcesMode());
+    EXPECT_TRUE(model.view()->choices.separateSourcesMode);
     EXPECT_TRUE(Find<QRadioButton>(*window, m::RomFlash)->isEnabled());
     EXPECT_TRUE(Find<QRadioButton>(*window, m::RomFlash)->isChecked());
     EXPECT_FALSE(Find<QRadioButton>(*window, m::AioFlash)->isEnabled());

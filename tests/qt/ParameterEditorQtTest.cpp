@@ -1,5 +1,6 @@
 #include "device/sim/SimulatedCamera.h"
 #include "qt/QtHost.h"
+#include "support/QtDialogWindows.h"
 #include "ui/main/MainWindowIds.h"
 #include "ui/main/TindrelDlg.h"
 #include "ui/params/EditorBlocks.h"
@@ -53,10 +54,9 @@ void ShootEveryPage(const EditorCamera& camera) {
     host.createWindow(dialog);
     dialog.show(true);
     dialog.command(main_id::AioEditParameter);
-    SetParamDialog* editor = dialog.parameterEditor();
-    ASSERT_NE(editor, nullptr);
-    DialogWindow* window = host.windowOf(*editor);
+    DialogWindow* window = test::WindowShowing<SetParamDialog>();
     ASSERT_NE(window, nullptr);
+    SetParamDialog* editor = &test::DialogOf<SetParamDialog>(*window);
     EXPECT_EQ(window->windowTitle(), "Setting");
     auto* tabs =
         window->findChild<QTabWidget*>(QStringLiteral("control-%1").arg(SetParamDialog::kSheet));
@@ -113,7 +113,7 @@ TEST(ParameterEditorQtTest, SlidersShowTheirRange) {
     CTindrelDlg dialog(host, model, device, std::filesystem::temp_directory_path());
     host.createWindow(dialog);
     dialog.command(main_id::AioEditParameter);
-    DialogWindow* window = host.windowOf(*dialog.parameterEditor());
+    DialogWindow* window = test::WindowShowing<SetParamDialog>();
     ASSERT_NE(window, nullptr);
     auto* slider = window->findChild<QSlider*>(QStringLiteral("control-1193"));
     ASSERT_NE(slider, nullptr);

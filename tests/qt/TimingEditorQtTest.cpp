@@ -1,5 +1,6 @@
 #include "device/sim/SimulatedCamera.h"
 #include "qt/QtHost.h"
+#include "support/QtDialogWindows.h"
 #include "ui/main/TindrelApp.h"
 #include "ui/timing/TimingTableIds.h"
 
@@ -49,10 +50,10 @@ TEST(TimingEditorQtTest, TimingEditorOptionShowsTheEditorOverTheMainWindow) {
     bool checked = false;
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, [&] {
-        CTimingTableDlg* editor = main.timingEditor();
-        DialogWindow* window = editor != nullptr ? host.windowOf(*editor) : nullptr;
+        DialogWindow* window = test::WindowShowing<CTimingTableDlg>();
         if (checked || window == nullptr || !window->isVisible())
             return;
+        auto* editor = &test::DialogOf<CTimingTableDlg>(*window);
         checked = true;
         EXPECT_EQ(window->windowTitle(), "Timing Table");
         Click(*window, t::New);

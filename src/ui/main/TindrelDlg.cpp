@@ -47,13 +47,6 @@ CTindrelDlg::CTindrelDlg(DialogHost& host, TindrelModel& model, TindrelLib& lib,
     bindHandlers();
 }
 
-const ModelState& CTindrelDlg::state() const {
-    const ModelState* state = model_.view();
-    if (!state)
-        throw std::logic_error("the model is held by a burn run");
-    return *state;
-}
-
 void CTindrelDlg::onModelCommand(ControlId id, std::function<void(ModelState&)> handler) {
     onCommand(id, [this, handler = std::move(handler)] {
         if (ModelState* state = model_.edit())

@@ -33,26 +33,6 @@ public:
     CTindrelDlg(DialogHost& host, TindrelModel& model, TindrelLib& lib,
                 std::filesystem::path workingDir);
 
-    // The model between runs (window thread); throws std::logic_error while a run holds it.
-    const ModelState& state() const;
-    const StepFlags& stepFlags() const { return state().choices.steps; }
-    int flashTypeValue() const { return state().choices.flashTypeValue; }
-    bool separateSourcesMode() const { return state().choices.separateSourcesMode; }
-    bool aioTargetFlag() const { return state().choices.aioTargetFlag; }
-    const std::string& chipNumber() const { return state().choices.chipNumber; }
-    bool forceCpuRate() const { return state().choices.forceCpuRate; }
-    const std::optional<FlashIdentity>& flashIdentity() const {
-        return state().choices.flashIdentity;
-    }
-    const std::filesystem::path& workingDir() const { return workingDir_; }
-    const BurnImage* burnImage() const { return state().image.get(); }
-    const ParameterState& parameterState() const { return state().parameters; }
-    const TimingTableDocument* timingDocument() const { return state().timingDocument.get(); }
-    // The parameter editor opened last; each opening replaces it.
-    SetParamDialog* parameterEditor() const { return parameterEditor_.get(); }
-    // The timing table editor of the timing-table backends, created hidden at start-up.
-    CTimingTableDlg* timingEditor() const { return timingEditor_.get(); }
-
 protected:
     void onInit() override;
 

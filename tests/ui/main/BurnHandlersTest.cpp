@@ -49,7 +49,7 @@ TEST_F(BurnHandlersTest, GoBurnsOnTheWorkerAndRestoresTheWindow) {
     EXPECT_TRUE(std::equal(rom.begin(), rom.end(), camera->flash().begin()));
     EXPECT_FALSE(camera->isOpen());
     // The model is the window's again.
-    EXPECT_NO_THROW(w.state());
+    EXPECT_NO_THROW(state());
     (void)messages();
 }
 

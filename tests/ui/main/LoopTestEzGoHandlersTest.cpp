@@ -31,8 +31,8 @@ TEST_F(LoopTestEzGoHandlersTest, ALoopCountErrorLeavesNoWholeEepromModeForGo) {
     w.userClick(m::LoopTest);
     host.waitIdle();
     EXPECT_EQ(messageTexts(), (std::vector<std::string>{"EEPROMSize = 256", "Loop Count Error!"}));
-    EXPECT_FALSE(w.burnImage()->WholeEepromImage);
-    EXPECT_EQ(w.parameterState().EepromCapacity, 256);
+    EXPECT_FALSE(state().image->WholeEepromImage);
+    EXPECT_EQ(state().parameters.EepromCapacity, 256);
     EXPECT_EQ(w.text(m::ResultIndicator), "RESULT");
 }
 
@@ -54,7 +54,7 @@ TEST_F(LoopTestEzGoHandlersTest, EzGoKeepsTheSourcesDecidedBeforeItStops) {
     EXPECT_TRUE(w.isChecked(m::RomFile));
     EXPECT_FALSE(w.isChecked(m::RomFlash));
     EXPECT_EQ(w.text(m::RomPath), (folder / "SF Data" / "code.bin").string());
-    EXPECT_TRUE(w.burnImage()->RomCodeFromFile);
+    EXPECT_TRUE(state().image->RomCodeFromFile);
     EXPECT_FALSE(w.isChecked(m::DescriptorFile));
     EXPECT_EQ(w.text(m::DescriptorPath), "");
     // The parameters and the sensor table were not reached; no run started.

@@ -111,18 +111,18 @@ TEST_F(MainWindowTest, Fixed2048StartsInAllInOneModeWithEveryReservation) {
     expectShown({m::CheckSumGroup, m::SumResult, m::SaveAll}, true);
     EXPECT_EQ(w.items(m::FlashType), (std::vector<std::string>{"Auto", "SST", "PMC"}));
     EXPECT_EQ(w.selection(m::FlashType), 0);
-    EXPECT_TRUE(w.chipNumber().empty());
-    EXPECT_EQ(w.timingDocument(), nullptr);
+    EXPECT_TRUE(state().choices.chipNumber.empty());
+    EXPECT_EQ(state().timingDocument.get(), nullptr);
 }
 
 TEST_F(MainWindowTest, TimingBackendsKeepSerialAndCustomOnly) {
     plug(kFixed471);
-    auto& w = start();
+    start();
     expectEnabled({m::KeepSerial, m::KeepCustom}, true);
     expectEnabled({m::KeepDescriptor, m::KeepDefects, m::KeepManufacturer}, false);
-    EXPECT_EQ(w.chipNumber(), "471");
-    ASSERT_NE(w.timingDocument(), nullptr);
-    EXPECT_EQ(w.timingDocument()->backend, TimingBackend::Fixed471);
+    EXPECT_EQ(state().choices.chipNumber, "471");
+    ASSERT_NE(state().timingDocument.get(), nullptr);
+    EXPECT_EQ(state().timingDocument->backend, TimingBackend::Fixed471);
 }
 
 TEST_F(MainWindowTest, CompactBackendsFollowTheStorageKind) {
@@ -164,7 +164,7 @@ TEST_F(MainWindowTest, ModeRadiosSwitchTheSources) {
     plug(kFixed694);
     auto& w = start();
     w.userClick(m::SeparateMode);
-    EXPECT_TRUE(w.separateSourcesMode());
+    EXPECT_TRUE(state().choices.separateSourcesMode);
     EXPECT_TRUE(w.isChecked(m::SeparateMode));
     EXPECT_FALSE(w.isChecked(m::AllInOneMode));
     expectEnabled({m::RomFlash, m::RomFile, m::ParamEdit, m::SensorPath}, true);
@@ -177,7 +177,7 @@ TEST_F(MainWindowTest, ModeRadiosSwitchTheSources) {
     EXPECT_FALSE(w.isChecked(m::AllInOneMode));
 
     w.userClick(m::AllInOneMode);
-    EXPECT_FALSE(w.separateSourcesMode());
+    EXPECT_FALSE(state().choices.separateSourcesMode);
     expectEnabled({m::RomFlash, m::ParamFile}, false);
     expectEnabled({m::AioFlash, m::AioFile}, true);
     EXPECT_TRUE(messageTexts().empty());
@@ -195,7 +195,7 @@ TEST_F(MainWindowTest, SeparateModeOnCompactEeprom) {
     expectEnabled({m::ParamFlash, m::ParamFile, m::ParamEdit, m::SensorFile}, true);
     EXPECT_TRUE(w.isChecked(m::ParamFlash));
     EXPECT_EQ(w.text(m::ParamFlash), "EEPROM");
-    EXPECT_TRUE(w.separateSourcesMode());
+    EXPECT_TRUE(state().choices.separateSourcesMode);
 }
 
 TEST_F(MainWindowTest, ModeRadioFailureLeavesTheControls) {
@@ -215,7 +215,7 @@ TEST_F(MainWindowTest, ModeRadioFailureLeavesTheControls) {
     UnplugCamera(bus);
     w.userClick(m::SeparateMode);
     EXPECT_EQ(messageTexts(), std::vector<std::string>{"No Device!"});
-    EXPECT_FALSE(w.separateSourcesMode());
+    EXPECT_FALSE(state().choices.separateSourcesMode);
     EXPECT_FALSE(w.isEnabled(m::RomFlash));
 }
 
@@ -225,13 +225,13 @@ TEST_F(MainWindowTest, BrowseIntoAnAioFolderSetsTheFlagUntilTheNextBrowse) {
     const auto folder = std::filesystem::path("/data") / "Foo_aio";
     host.queueAnswer({AnswerKind::File, (folder / "x.SRC").string()});
     w.userClick(m::Browse);
-    EXPECT_TRUE(w.aioTargetFlag());
+    EXPECT_TRUE(state().choices.aioTargetFlag);
     EXPECT_EQ(w.text(m::TargetPath), folder.string());
     EXPECT_EQ(messageTexts(), std::vector<std::string>{"Target File for ALL Exist!!"});
 
     host.queueAnswer({AnswerKind::Cancel, ""});
     w.userClick(m::Browse);
-    EXPECT_FALSE(w.aioTargetFlag());
+    EXPECT_FALSE(state().choices.aioTargetFlag);
     EXPECT_EQ(w.text(m::TargetPath), folder.string());
 
     // A folder whose name also appears in the file's name still yields the folder.
@@ -254,8 +254,8 @@ TEST_F(MainWindowTest, ReservedDescriptorClearsTheDescriptorFile) {
     w.userClick(m::KeepDescriptor);
     EXPECT_FALSE(w.isChecked(m::DescriptorFile));
     EXPECT_EQ(w.text(m::DescriptorPath), "");
-    EXPECT_FALSE(w.burnImage()->DescriptorFromFile);
-    EXPECT_TRUE(w.burnImage()->section(SectionId::Descriptor).startsErased(0x1000));
+    EXPECT_FALSE(state().image->DescriptorFromFile);
+    EXPECT_TRUE(state().image->section(SectionId::Descriptor).startsErased(0x1000));
 }
 
 TEST_F(MainWindowTest, StepBoxesAndFlashTypeListFeedTheBurnState) {
@@ -263,13 +263,13 @@ TEST_F(MainWindowTest, StepBoxesAndFlashTypeListFeedTheBurnState) {
     auto& w = start();
     w.userClick(m::StepCheck);
     w.userClick(m::StepVerify);
-    EXPECT_EQ(w.stepFlags().check, 0);
-    EXPECT_EQ(w.stepFlags().verify, 0);
-    EXPECT_EQ(w.stepFlags().erase, 1);
+    EXPECT_EQ(state().choices.steps.check, 0);
+    EXPECT_EQ(state().choices.steps.verify, 0);
+    EXPECT_EQ(state().choices.steps.erase, 1);
     const std::pair<int, int> types[] = {{1, 3}, {2, 8}, {0, 0}, {-1, 0}};
     for (auto [index, value] : types) {
         w.userSelect(m::FlashType, index);
-        EXPECT_EQ(w.flashTypeValue(), value) << index;
+        EXPECT_EQ(state().choices.flashTypeValue, value) << index;
     }
 }
 

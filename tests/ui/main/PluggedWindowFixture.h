@@ -6,6 +6,7 @@
 #include "dialog/ScriptedHost.h"
 #include "support/TempFolder.h"
 #include "ui/main/TindrelDlg.h"
+#include "ui/main/WindowLookup.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -37,6 +38,7 @@ protected:
         host.createWindow(*window);
         return *window;
     }
+    const ModelState& state() const { return StateBetweenRuns(model); }
     std::vector<std::string> messageTexts() {
         std::vector<std::string> texts;
         while (auto message = host.takeMessage())

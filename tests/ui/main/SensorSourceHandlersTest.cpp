@@ -31,7 +31,7 @@ protected:
         EXPECT_FALSE(window->isChecked(m::SensorFile));
         EXPECT_EQ(window->text(m::SensorPath), "");
         EXPECT_EQ(window->focus(), m::SensorFlash);
-        EXPECT_FALSE(window->burnImage()->SensorTableFromFile);
+        EXPECT_FALSE(state().image->SensorTableFromFile);
     }
 };
 
@@ -45,8 +45,8 @@ TEST_F(SensorSourceHandlersTest, CompactCameraKeepsThePickedSensorFile) {
     EXPECT_TRUE(w.isChecked(m::SensorFile));
     EXPECT_FALSE(w.isChecked(m::SensorFlash));
     EXPECT_EQ(w.text(m::SensorPath), "init.txt");
-    EXPECT_TRUE(w.burnImage()->SensorTableFromFile);
-    EXPECT_EQ(w.state().sensorFile.SensorFileName, "init.txt");
+    EXPECT_TRUE(state().image->SensorTableFromFile);
+    EXPECT_EQ(state().sensorFile.SensorFileName, "init.txt");
 
     pickNothing(m::SensorFile);
     EXPECT_TRUE(messages().empty());
@@ -77,15 +77,15 @@ TEST_F(SensorSourceHandlersTest, DescriptorFileAndKeepingTheDevicesDescriptorExc
     EXPECT_TRUE(w.isChecked(m::DescriptorFile));
     EXPECT_EQ(w.text(m::DescriptorPath), "desc.sdat");
     EXPECT_FALSE(w.isChecked(m::KeepDescriptor));
-    const auto descriptor = w.burnImage()->section(SectionId::Descriptor).bytes();
+    const auto descriptor = state().image->section(SectionId::Descriptor).bytes();
     EXPECT_EQ(descriptor[0], 0x09);
-    EXPECT_TRUE(w.burnImage()->DescriptorFromFile);
+    EXPECT_TRUE(state().image->DescriptorFromFile);
 
     w.userClick(m::KeepDescriptor);
     EXPECT_FALSE(w.isChecked(m::DescriptorFile));
     EXPECT_EQ(w.text(m::DescriptorPath), "");
-    EXPECT_TRUE(FilledWith(w.burnImage()->section(SectionId::Descriptor).bytes(), 0xFF));
-    EXPECT_FALSE(w.burnImage()->DescriptorFromFile);
+    EXPECT_TRUE(FilledWith(state().image->section(SectionId::Descriptor).bytes(), 0xFF));
+    EXPECT_FALSE(state().image->DescriptorFromFile);
 }
 
 TEST_F(SensorSourceHandlersTest, RefusedOrCancelledDescriptorFileUnchecksTheBox) {
@@ -94,20 +94,20 @@ TEST_F(SensorSourceHandlersTest, RefusedOrCancelledDescriptorFileUnchecksTheBox)
     auto& w = start(profile);
     w.userClick(m::SeparateMode);
     pickFile(m::DescriptorFile, folder.write("desc.bin", Bytes{1, 2, 3}));
-    ASSERT_TRUE(w.burnImage()->DescriptorFromFile);
+    ASSERT_TRUE(state().image->DescriptorFromFile);
 
     // Unchecking the box forgets the file without a dialog.
     w.userClick(m::DescriptorFile);
     EXPECT_EQ(host.queuedAnswers(), 0u);
     EXPECT_EQ(w.text(m::DescriptorPath), "");
-    EXPECT_FALSE(w.burnImage()->DescriptorFromFile);
-    EXPECT_TRUE(FilledWith(w.burnImage()->section(SectionId::Descriptor).bytes(), 0xFF));
+    EXPECT_FALSE(state().image->DescriptorFromFile);
+    EXPECT_TRUE(FilledWith(state().image->section(SectionId::Descriptor).bytes(), 0xFF));
 
     pickFile(m::DescriptorFile, writeText("bad.sdat", "Configuration Descriptor 0x1z\r\n"));
     EXPECT_EQ(messageTexts(), std::vector<std::string>{"Descriptor Data Process Error"});
     EXPECT_FALSE(w.isChecked(m::DescriptorFile));
     EXPECT_EQ(w.text(m::DescriptorPath), "");
-    EXPECT_FALSE(w.burnImage()->DescriptorFromFile);
+    EXPECT_FALSE(state().image->DescriptorFromFile);
 
     pickNothing(m::DescriptorFile);
     EXPECT_FALSE(w.isChecked(m::DescriptorFile));

@@ -34,8 +34,8 @@ TEST_F(ServiceHandlersTest, EraseSfBlanksTheFlashAndRemembersTheChip) {
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back().text, "SF Erase OK!");
     EXPECT_EQ(w.text(m::EraseSf), "Erase SF");
-    ASSERT_TRUE(w.flashIdentity());
-    EXPECT_EQ(w.flashIdentity()->family, FlashFamily::Mxic);
+    ASSERT_TRUE(state().choices.flashIdentity);
+    EXPECT_EQ(state().choices.flashIdentity->family, FlashFamily::Mxic);
 }
 
 TEST_F(ServiceHandlersTest, SfTypeAndBlockProtectStatus) {
@@ -157,9 +157,9 @@ TEST_F(ServiceHandlersTest, DeviceTextsShowInTheirCodePage) {
 TEST_F(ServiceHandlersTest, ForceCpuRateFollowsItsBox) {
     auto& w = start();
     w.userClick(m::ForceCpuRate);
-    EXPECT_TRUE(w.forceCpuRate());
+    EXPECT_TRUE(state().choices.forceCpuRate);
     w.userClick(m::ForceCpuRate);
-    EXPECT_FALSE(w.forceCpuRate());
+    EXPECT_FALSE(state().choices.forceCpuRate);
 }
 
 } // namespace

@@ -38,13 +38,13 @@ TEST_F(SourceHandlersTest, ParameterFileIsLoadedAndGivenBackToTheDevice) {
     EXPECT_TRUE(w.isChecked(m::ParamFile));
     EXPECT_FALSE(w.isChecked(m::ParamFlash));
     EXPECT_EQ(w.text(m::ParamPath), "line.dat");
-    EXPECT_TRUE(w.parameterState().ParametersLoaded);
-    const auto block = w.burnImage()->section(SectionId::Parameters).bytes();
+    EXPECT_TRUE(state().parameters.ParametersLoaded);
+    const auto block = state().image->section(SectionId::Parameters).bytes();
     EXPECT_TRUE(std::equal(data.begin(), data.end(), block.begin()));
 
     w.userClick(m::ParamFlash);
     EXPECT_EQ(w.text(m::ParamPath), "");
-    EXPECT_FALSE(w.parameterState().ParametersLoaded);
+    EXPECT_FALSE(state().parameters.ParametersLoaded);
 }
 
 // While a run holds the model, the handlers that would change it do nothing: no file dialog,
@@ -62,9 +62,9 @@ TEST_F(SourceHandlersTest, HandlersLeaveTheModelAloneWhileARunHoldsIt) {
         EXPECT_TRUE(messages().empty());
         EXPECT_TRUE(w.isEnabled(m::ParamFile)) << "the separate-sources controls stay";
     }
-    EXPECT_TRUE(w.separateSourcesMode());
-    EXPECT_FALSE(w.parameterState().ParametersLoaded);
-    EXPECT_EQ(w.stepFlags().erase, 1);
+    EXPECT_TRUE(state().choices.separateSourcesMode);
+    EXPECT_FALSE(state().parameters.ParametersLoaded);
+    EXPECT_EQ(state().choices.steps.erase, 1);
 }
 
 TEST_F(SourceHandlersTest, CancelledPicksRevertToFlashWithTheFocusThere) {
@@ -76,7 +76,7 @@ TEST_F(SourceHandlersTest, CancelledPicksRevertToFlashWithTheFocusThere) {
     EXPECT_EQ(w.focus(), m::ParamFlash);
     pickNothing(m::RomFile);
     EXPECT_TRUE(w.isChecked(m::RomFlash));
-    EXPECT_FALSE(w.burnImage()->RomCodeFromFile);
+    EXPECT_FALSE(state().image->RomCodeFromFile);
     EXPECT_TRUE(messages().empty());
 }
 
@@ -110,7 +110,7 @@ TEST_F(SourceHandlersTest, AllInOneFileIsSplitAndTheModeStays) {
     EXPECT_FALSE(w.isChecked(m::AioFlash));
     EXPECT_TRUE(w.isChecked(m::AllInOneMode));
     EXPECT_EQ(w.text(m::AioPath), "line.SRC");
-    auto& burn = *w.burnImage();
+    auto& burn = *state().image.get();
     EXPECT_TRUE(burn.RomCodeFromFile);
     EXPECT_TRUE(burn.SensorTableFromFile);
     // Fixed694: parameters at 0xC000 of the image.
@@ -121,17 +121,17 @@ TEST_F(SourceHandlersTest, AllInOneFileIsSplitAndTheModeStays) {
     EXPECT_EQ(w.text(m::AioPath), "");
     EXPECT_FALSE(burn.RomCodeFromFile);
     EXPECT_FALSE(burn.SensorTableFromFile);
-    EXPECT_FALSE(w.parameterState().ParametersLoaded);
+    EXPECT_FALSE(state().parameters.ParametersLoaded);
 }
 
 TEST_F(SourceHandlersTest, SeparateModeEndsTheAllInOneParameterSource) {
     auto& w = start();
     pickFile(m::AioFile, folder.write("line.SRC", pattern(0x10000)));
-    EXPECT_TRUE(w.parameterState().AioSourceFlag);
+    EXPECT_TRUE(state().parameters.AioSourceFlag);
     // A parameter file picked in the separate mode must be saved as such, not as an image.
     w.userClick(m::SeparateMode);
-    EXPECT_TRUE(w.separateSourcesMode());
-    EXPECT_FALSE(w.parameterState().AioSourceFlag);
+    EXPECT_TRUE(state().choices.separateSourcesMode);
+    EXPECT_FALSE(state().parameters.AioSourceFlag);
     EXPECT_TRUE(messages().empty());
 }
 

@@ -5,6 +5,7 @@
 #include "support/HostMessages.h"
 #include "support/TempFolder.h"
 #include "ui/main/TindrelDlg.h"
+#include "ui/main/WindowLookup.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -27,6 +28,7 @@ protected:
     }
     std::vector<RecordedMessage> messages() { return TakeMessages(host); }
     std::vector<std::string> messageTexts() { return TakeMessageTexts(host); }
+    const ModelState& state() const { return StateBetweenRuns(model); }
 
     TempFolder folder;
     ScriptedHost host;
