@@ -2,11 +2,69 @@
 
 #include "ui/timing/TimingTableDlg.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 namespace tindrel {
+namespace {
+
+class ConfigWindow : public SubEditorWindow {
+public:
+    explicit ConfigWindow(CConfigDlg& config) : config_(config) {}
+    bool hasUnsavedChanges() const override { return config_.hasUnsavedChanges(); }
+    void clearUnsavedChanges() override { config_.clearUnsavedChanges(); }
+    bool save() override { return config_.save(); }
+    std::size_t currentNumber() const override { return config_.currentNumber(); }
+    bool ownCheck() override { return true; }
+    void show() override { config_.browse(); }
+    void hide() override { config_.hideWindow(); }
+
+private:
+    CConfigDlg& config_;
+};
+
+class TableWindow : public SubEditorWindow {
+public:
+    explicit TableWindow(CommandTableDlg& table) : table_(table) {}
+    bool hasUnsavedChanges() const override { return table_.hasUnsavedChanges(); }
+    void clearUnsavedChanges() override { table_.clearUnsavedChanges(); }
+    bool save() override { return table_.save(); }
+    std::size_t currentNumber() const override { return table_.currentNumber(); }
+    bool ownCheck() override { return true; }
+    void show() override { table_.openEdit(); }
+    void hide() override { table_.hideWindow(); }
+
+private:
+    CommandTableDlg& table_;
+};
+
+class SettingsWindow : public SubEditorWindow {
+public:
+    explicit SettingsWindow(SettingsEditor& settings) : settings_(settings) {}
+    bool hasUnsavedChanges() const override { return settings_.hasUnsavedChanges(); }
+    void clearUnsavedChanges() override { settings_.clearUnsavedChanges(); }
+    bool save() override { return settings_.save(); }
+    std::size_t currentNumber() const override { return 0; }
+    bool ownCheck() override { return settings_.ownCheck(); }
+    void show() override { settings_.showFromDocument(); }
+    void hide() override { settings_.hide(); }
+
+private:
+    SettingsEditor& settings_;
+};
+
+} // namespace
 
 TimingEditorWindowSet::TimingEditorWindowSet(DialogHost& host, TimingTableDocument& document,
                                              SettingsEditor& asic, SettingsEditor& xu)
-    : config_(host, document, *this), asic_(asic), xu_(xu) {
+    : config_(host, document, *this) {
+    editors_.push_back({SubEditorKind::Config, std::make_unique<ConfigWindow>(config_)});
+    editors_.push_back(
+        {SubEditorKind::InitialTable, std::make_unique<TableWindow>(config_.initialTableEditor())});
+    editors_.push_back({SubEditorKind::FrameRateTable,
+                        std::make_unique<TableWindow>(config_.frameRateTableEditor())});
+    editors_.push_back({SubEditorKind::Asic, std::make_unique<SettingsWindow>(asic)});
+    editors_.push_back({SubEditorKind::Xu, std::make_unique<SettingsWindow>(xu)});
     host.createWindow(config_);
 }
 
@@ -15,76 +73,28 @@ void TimingEditorWindowSet::attachTree(CTimingTableDlg& tree) {
                              [&tree] { tree.refreshTree(); }});
 }
 
-SettingsEditor* TimingEditorWindowSet::settings(SubEditorKind editor) const {
-    if (editor == SubEditorKind::Asic)
-        return &asic_;
-    if (editor == SubEditorKind::Xu)
-        return &xu_;
-    return nullptr;
+SubEditorWindow& TimingEditorWindowSet::editor(SubEditorKind kind) const {
+    const auto row = std::find_if(editors_.begin(), editors_.end(),
+                                  [kind](const SubEditorRow& r) { return r.kind == kind; });
+    if (row == editors_.end())
+        throw std::out_of_range("no sub-editor of this kind");
+    return *row->window;
 }
 
-bool TimingEditorWindowSet::hasUnsavedChanges(SubEditorKind editor) const {
-    switch (editor) {
-    case SubEditorKind::Config:
-        return config_.hasUnsavedChanges();
-    case SubEditorKind::InitialTable:
-        return config_.initialTableEditor().hasUnsavedChanges();
-    case SubEditorKind::FrameRateTable:
-        return config_.frameRateTableEditor().hasUnsavedChanges();
-    case SubEditorKind::Asic:
-    case SubEditorKind::Xu:
-        break;
-    }
-    return settings(editor)->hasUnsavedChanges();
+bool TimingEditorWindowSet::hasUnsavedChanges(SubEditorKind kind) const {
+    return editor(kind).hasUnsavedChanges();
 }
 
-void TimingEditorWindowSet::clearUnsavedChanges(SubEditorKind editor) {
-    switch (editor) {
-    case SubEditorKind::Config:
-        config_.clearUnsavedChanges();
-        return;
-    case SubEditorKind::InitialTable:
-        config_.initialTableEditor().clearUnsavedChanges();
-        return;
-    case SubEditorKind::FrameRateTable:
-        config_.frameRateTableEditor().clearUnsavedChanges();
-        return;
-    case SubEditorKind::Asic:
-    case SubEditorKind::Xu:
-        settings(editor)->clearUnsavedChanges();
-        return;
-    }
+void TimingEditorWindowSet::clearUnsavedChanges(SubEditorKind kind) {
+    editor(kind).clearUnsavedChanges();
 }
 
-bool TimingEditorWindowSet::save(SubEditorKind editor) {
-    switch (editor) {
-    case SubEditorKind::Config:
-        return config_.save();
-    case SubEditorKind::InitialTable:
-        return config_.initialTableEditor().save();
-    case SubEditorKind::FrameRateTable:
-        return config_.frameRateTableEditor().save();
-    case SubEditorKind::Asic:
-    case SubEditorKind::Xu:
-        break;
-    }
-    return settings(editor)->save();
+bool TimingEditorWindowSet::save(SubEditorKind kind) {
+    return editor(kind).save();
 }
 
-std::size_t TimingEditorWindowSet::currentNumber(SubEditorKind editor) const {
-    const CConfigDlg& config = config_;
-    switch (editor) {
-    case SubEditorKind::Config:
-        return config.currentNumber();
-    case SubEditorKind::InitialTable:
-        return config.initialTableEditor().currentNumber();
-    case SubEditorKind::FrameRateTable:
-        return config.frameRateTableEditor().currentNumber();
-    case SubEditorKind::Asic:
-    case SubEditorKind::Xu:
-        break;
-    }
-    return 0;
+std::size_t TimingEditorWindowSet::currentNumber(SubEditorKind kind) const {
+    return editor(kind).currentNumber();
 }
 
 std::string TimingEditorWindowSet::configCaption() const {
@@ -99,9 +109,8 @@ void TimingEditorWindowSet::deleteTable(TableKind kind, std::size_t number) {
         config_.frameRateTableEditor().deleteTable(number);
 }
 
-bool TimingEditorWindowSet::ownCheck(SubEditorKind editor) {
-    SettingsEditor* other = settings(editor);
-    return other == nullptr || other->ownCheck();
+bool TimingEditorWindowSet::ownCheck(SubEditorKind kind) {
+    return editor(kind).ownCheck();
 }
 
 void TimingEditorWindowSet::openConfig(const ConfigOpening& opening) {
@@ -112,40 +121,12 @@ void TimingEditorWindowSet::browseConfigs() {
     config_.browse();
 }
 
-void TimingEditorWindowSet::show(SubEditorKind editor) {
-    switch (editor) {
-    case SubEditorKind::Config:
-        config_.browse();
-        return;
-    case SubEditorKind::InitialTable:
-        config_.initialTableEditor().openEdit();
-        return;
-    case SubEditorKind::FrameRateTable:
-        config_.frameRateTableEditor().openEdit();
-        return;
-    case SubEditorKind::Asic:
-    case SubEditorKind::Xu:
-        settings(editor)->showFromDocument();
-        return;
-    }
+void TimingEditorWindowSet::show(SubEditorKind kind) {
+    editor(kind).show();
 }
 
-void TimingEditorWindowSet::hide(SubEditorKind editor) {
-    switch (editor) {
-    case SubEditorKind::Config:
-        config_.hideWindow();
-        return;
-    case SubEditorKind::InitialTable:
-        config_.initialTableEditor().hideWindow();
-        return;
-    case SubEditorKind::FrameRateTable:
-        config_.frameRateTableEditor().hideWindow();
-        return;
-    case SubEditorKind::Asic:
-    case SubEditorKind::Xu:
-        settings(editor)->hide();
-        return;
-    }
+void TimingEditorWindowSet::hide(SubEditorKind kind) {
+    editor(kind).hide();
 }
 
 void TimingEditorWindowSet::clearLists() {

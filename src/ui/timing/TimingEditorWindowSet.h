@@ -4,9 +4,12 @@
 #include "timing/TimingTableDocument.h"
 #include "ui/timing/ConfigDlg.h"
 #include "ui/timing/SettingsEditor.h"
+#include "ui/timing/SubEditorWindow.h"
 #include "ui/timing/TimingEditorWindows.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace tindrel {
 
@@ -25,26 +28,31 @@ public:
 
     CConfigDlg& configEditor() { return config_; }
 
-    bool hasUnsavedChanges(SubEditorKind editor) const override;
-    void clearUnsavedChanges(SubEditorKind editor) override;
-    bool save(SubEditorKind editor) override;
-    std::size_t currentNumber(SubEditorKind editor) const override;
+    bool hasUnsavedChanges(SubEditorKind kind) const override;
+    void clearUnsavedChanges(SubEditorKind kind) override;
+    bool save(SubEditorKind kind) override;
+    std::size_t currentNumber(SubEditorKind kind) const override;
     std::string configCaption() const override;
     void deleteTable(TableKind kind, std::size_t number) override;
-    bool ownCheck(SubEditorKind editor) override;
+    bool ownCheck(SubEditorKind kind) override;
     void openConfig(const ConfigOpening& opening) override;
     void browseConfigs() override;
-    void show(SubEditorKind editor) override;
-    void hide(SubEditorKind editor) override;
+    void show(SubEditorKind kind) override;
+    void hide(SubEditorKind kind) override;
     void clearLists() override;
     void setConfigCaption(std::string caption) override;
 
 private:
-    SettingsEditor* settings(SubEditorKind editor) const;
+    struct SubEditorRow {
+        SubEditorKind kind;
+        std::unique_ptr<SubEditorWindow> window;
+    };
+
+    SubEditorWindow& editor(SubEditorKind kind) const;
 
     CConfigDlg config_;
-    SettingsEditor& asic_;
-    SettingsEditor& xu_;
+    // Every sub-editor, keyed by its kind.
+    std::vector<SubEditorRow> editors_;
     std::string caption_;
 };
 
