@@ -102,11 +102,15 @@ Result<void> CompositeTablePartitionProcess(std::string bodyText, CompositeTable
             body.remove_prefix(markerEnd);
         }
         const std::size_t marker = FindMarker(body, kXuMarker);
-        if (marker != std::string_view::npos && marker < body.find(kTerminatorText)) {
+        const std::size_t next = std::min(body.find(kTerminatorText), body.size());
+        if (marker < next) {
+            // The block's tokens stand before the next terminator: those behind it are the next
+            // timing table's.
+            const std::string_view block = body.substr(0, next);
             std::size_t token = marker;
             for (std::size_t k = 0; k < kXuTokens && token != std::string_view::npos; ++k)
-                token = body.find("0x", k == 0 ? marker : token + 2);
-            if (token == std::string_view::npos || token + 5 > body.size()) {
+                token = block.find("0x", k == 0 ? marker : token + 2);
+            if (token == std::string_view::npos || token + 5 > block.size()) {
                 sink.message(MessageOf(TimingMessage::XuDataError));
                 return partitionFailure();
             }

@@ -45,4 +45,19 @@ bool ValidateCommandTable(std::string_view text, TableKind kind, std::size_t cap
     return true;
 }
 
+SequenceTableText ValidateSequenceTable(std::string_view text, TableKind kind,
+                                        std::span<std::uint8_t> destination, MessageSink& sink) {
+    if (text.empty())
+        return SequenceTableText::Empty;
+    std::string copy(text);
+    if (!BlankComments(copy, kTableEditComments, sink))
+        return SequenceTableText::Refused;
+    const TextBytes converted = TokensToBytes(copy);
+    if (converted.count == kTerminatorLength && IsTerminatorAt(converted.bytes, 0))
+        return SequenceTableText::Empty;
+    return ValidateCommandTable(text, kind, TableCapacity(kind), destination, sink)
+               ? SequenceTableText::Valid
+               : SequenceTableText::Refused;
+}
+
 } // namespace tindrel

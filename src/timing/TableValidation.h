@@ -16,4 +16,11 @@ namespace tindrel {
 bool ValidateCommandTable(std::string_view text, TableKind kind, std::size_t capacity,
                           std::span<std::uint8_t> destination, MessageSink& sink);
 
+// The ASIC settings editor's rule for its four sequence tables: an empty text, or one whose only
+// bytes are the terminator (as the file writer stores an empty table and the reader gives it
+// back), is the empty table; any other text is validated as above.
+enum class SequenceTableText { Empty, Valid, Refused };
+SequenceTableText ValidateSequenceTable(std::string_view text, TableKind kind,
+                                        std::span<std::uint8_t> destination, MessageSink& sink);
+
 } // namespace tindrel

@@ -77,6 +77,40 @@ std::optional<std::size_t> sectionsEnd(std::span<const std::uint8_t> table0) {
     return at;
 }
 
+// Header version 2 is read as the current one.
+std::uint16_t headerVersionOf(std::span<const std::uint8_t> table0) {
+    const std::uint16_t version = get16(table0, 2);
+    return version == 2 ? kCurrentHeaderVersion : version;
+}
+
+// The configs of table 0 from `at`: how many and where they end. In a text stream they end at a
+// terminator that stands where a config would begin, which then belongs to table 0, so four 0xFF
+// bytes inside a config do not end it; else at the capacity or where a whole config no longer
+// fits.
+struct ConfigRun {
+    std::size_t count = 0;
+    std::size_t end = 0;
+};
+
+ConfigRun configRun(std::span<const std::uint8_t> table0, std::size_t at, std::size_t size,
+                    StreamForm form) {
+    ConfigRun run{0, at};
+    const bool text = form == StreamForm::Text;
+    while (run.count < kConfigCapacity) {
+        if (text && IsTerminatorAt(table0, run.end)) {
+            run.end += kTerminatorLength;
+            return run;
+        }
+        if (table0.size() - run.end < size)
+            return run;
+        run.end += size;
+        ++run.count;
+    }
+    if (text && IsTerminatorAt(table0, run.end))
+        run.end += kTerminatorLength;
+    return run;
+}
+
 bool looksLikeTimingTable(std::span<const std::uint8_t> table0) {
     if (table0.size() < kTable0HeaderSize)
         return false;
@@ -127,9 +161,7 @@ private:
 
 std::size_t Decoder::readSections(std::span<const std::uint8_t> table0) {
     doc_.sectionsEnd = get16(table0, 0);
-    doc_.headerVersion = get16(table0, 2);
-    if (doc_.headerVersion == 2)
-        doc_.headerVersion = kCurrentHeaderVersion;
+    doc_.headerVersion = headerVersionOf(table0);
     doc_.configsEnd = get16(table0, 4);
     for (std::size_t s = 0; s < kSpeedCount; ++s) {
         doc_.speeds[s].formatCount = table0[6 + 4 * s];
@@ -178,11 +210,8 @@ std::size_t Decoder::readSections(std::span<const std::uint8_t> table0) {
 std::size_t Decoder::readConfigs(std::span<const std::uint8_t> table0, std::size_t at) {
     const std::size_t size = ConfigSize(doc_.headerVersion);
     const bool iqBackend = doc_.backend == TimingBackend::Fixed583;
-    while (configsRead_ < kConfigCapacity) {
-        if (form_ == StreamForm::Text && IsTerminatorAt(table0, at))
-            return at + kTerminatorLength;
-        if (table0.size() - at < size)
-            return at;
+    const ConfigRun run = configRun(table0, at, size, form_);
+    for (; configsRead_ < run.count; at += size) {
         const auto b = table0.subspan(at, size);
         ConfigRecord& c = doc_.config(++configsRead_);
         DecodeConfigFields(b, c);
@@ -194,11 +223,8 @@ std::size_t Decoder::readConfigs(std::span<const std::uint8_t> table0, std::size
             c.iqTable = iqBackend ? static_cast<std::uint8_t>(iq - kTableNumberBase) : iq;
             std::copy(b.begin() + kConfigReservedByte, b.end(), c.reserved.begin());
         }
-        at += size;
     }
-    if (form_ == StreamForm::Text && IsTerminatorAt(table0, at))
-        at += kTerminatorLength;
-    return at;
+    return run.end;
 }
 
 void Decoder::countTables() {
@@ -413,6 +439,13 @@ std::uint16_t DirectoryBase(TimingBackend backend) {
         break;
     }
     return 0;
+}
+
+std::size_t TextTable0Length(std::span<const std::uint8_t> stream) {
+    if (!looksLikeTimingTable(stream))
+        return 0;
+    const std::size_t size = ConfigSize(headerVersionOf(stream));
+    return configRun(stream, *sectionsEnd(stream), size, StreamForm::Text).end;
 }
 
 bool DecodeTimingTable(std::span<const std::uint8_t> stream, StreamForm form, DecodeMode mode,

@@ -22,6 +22,11 @@ enum class DecodeMode { Editor, BurnEngine };
 bool DecodeTimingTable(std::span<const std::uint8_t> stream, StreamForm form, DecodeMode mode,
                        TimingTableDocument& document, MessageSink& sink);
 
+// Text stream: the length of table 0 through its terminator, as the decoder reads it (its configs
+// end at the terminator that stands where a config would begin); 0 when the stream is no timing
+// table.
+std::size_t TextTable0Length(std::span<const std::uint8_t> stream);
+
 // The storage address the directory form's addresses count from, per backend.
 std::uint16_t DirectoryBase(TimingBackend backend);
 

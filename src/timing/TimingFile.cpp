@@ -28,16 +28,20 @@ bool LoadTimingTableFile(const std::filesystem::path& path, const RomVersion& de
         sink.message(MessageOf(TimingMessage::LoadFileFailed));
         return false;
     }
+    return LoadTimingTableText(std::move(*text), device, document, sink);
+}
+
+bool LoadTimingTableText(std::string text, const RomVersion& device, TimingTableDocument& document,
+                         MessageSink& sink) {
     CompositeTableSet set;
     if (!IsTag(device, "471R")) {
-        set.texts[0] = std::move(*text);
+        set.texts[0] = std::move(text);
     } else {
-        if (const auto header = CompositeTableHeaderProcess(*text, set, sink); !header) {
+        if (const auto header = CompositeTableHeaderProcess(text, set, sink); !header) {
             sink.message(header.message());
             return false;
         }
-        if (const auto parts = CompositeTablePartitionProcess(std::move(*text), set, sink);
-            !parts) {
+        if (const auto parts = CompositeTablePartitionProcess(std::move(text), set, sink); !parts) {
             sink.message(parts.message());
             return false;
         }
@@ -64,6 +68,11 @@ bool SelectTimingTable(std::size_t index, TimingTableDocument& document, TimingS
     return ok;
 }
 
+std::string SavedTimingTableText(const RomVersion& device, TimingTableDocument& document) {
+    return IsTag(device, "471R") ? WriteCompositeFile(document.composite)
+                                 : document.composite.texts[0];
+}
+
 void WriteSavedTimingTables(const std::optional<std::filesystem::path>& path,
                             const RomVersion& device, TimingTableDocument& document,
                             MessageSink& sink) {
@@ -72,8 +81,7 @@ void WriteSavedTimingTables(const std::optional<std::filesystem::path>& path,
         // A composite file's save dialog says nothing when it is cancelled.
         if (!composite)
             sink.message(MessageOf(TimingMessage::SaveFailed));
-    } else if (!WriteWholeFileAtomically(*path, composite ? WriteCompositeFile(document.composite)
-                                                          : document.composite.texts[0])) {
+    } else if (!WriteWholeFileAtomically(*path, SavedTimingTableText(device, document))) {
         sink.message(MessageOf(TimingMessage::SaveFailed));
     } else if (!composite) {
         sink.message(MessageOf(TimingMessage::SaveOk));

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace tindrel {
 
@@ -17,6 +18,13 @@ namespace tindrel {
 // Reads the file into the composite set and the first timing table into the document.
 bool LoadTimingTableFile(const std::filesystem::path& path, const RomVersion& device,
                          TimingTableDocument& document, MessageSink& sink);
+// The same on the file's text.
+bool LoadTimingTableText(std::string text, const RomVersion& device, TimingTableDocument& document,
+                         MessageSink& sink);
+
+// What Save All writes after the compile: the composite file for a "471R" device, else the
+// current timing table's text.
+std::string SavedTimingTableText(const RomVersion& device, TimingTableDocument& document);
 
 // Compiles the document into the current timing table, then reads timing table `index`.
 bool SelectTimingTable(std::size_t index, TimingTableDocument& document, TimingSubEditors& editors,

@@ -17,21 +17,43 @@ constexpr std::string_view kStartOfSequence = "# start of sequence";
 constexpr std::string_view kEndOfSequence = "# end of sequence";
 constexpr std::string_view kPowerDownTerminator = "0xff, 0xff, 0xff, 0xff";
 
+// Where the text of a table whose last token ends at `last` ends: the comma after that token is
+// the text's ("0xff,"); any other character is not, as the writer puts a line break after each
+// text and would add one more on every save.
+std::size_t textEndAfter(std::string_view text, std::size_t last) {
+    if (last + 1 < text.size() && text[last + 1] == ',')
+        return last + 2;
+    return std::min(text.size(), last + 1);
+}
+
+// Index of the last character of the tokens that give the first `count` bytes of a blanked text;
+// its last index when it gives fewer.
+std::size_t lastCharacterOfBytes(std::string_view blanked, std::size_t count) {
+    TokenCursor cursor(blanked, 0);
+    std::uint8_t byte = 0;
+    std::size_t last = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        if (!cursor.next(byte, last))
+            return blanked.empty() ? 0 : blanked.size() - 1;
+    }
+    return last;
+}
+
 // Walks the raw text beside its blanked copy, table by table.
 class TableTextWalker {
 public:
     TableTextWalker(std::string_view text, std::string_view blanked)
         : text_(text), blanked_(blanked) {}
 
-    // The table that starts at the current position: its text through one character past its
-    // last token (so that it ends with "0xff,"); moves past the separators after it.
+    // The table that starts at the current position: its text through its last token and the
+    // comma after it; moves past the separators after it.
     std::string_view nextTable() {
         const std::size_t start = position_;
         if (start >= text_.size())
             return {};
         const std::size_t last = tableEnd(); // at least `start`
         position_ = SkipSeparators(text_, last + 1);
-        return text_.substr(start, std::min(text_.size(), last + 2) - start);
+        return text_.substr(start, textEndAfter(text_, last) - start);
     }
     // Passes the table at the current position.
     void skipTable() { nextTable(); }
@@ -98,12 +120,14 @@ std::size_t powerDownTextEnd(std::string_view blanked, std::size_t start, Timing
     return blanked.size();
 }
 
-void recoverTableTexts(std::string_view text, std::string_view blanked,
+// `table0Length`: the bytes of the configuration table as the decoder read them. Its end is not
+// searched as the first four 0xff tokens in a row, which a field of 0xFFFFFFFF also gives.
+void recoverTableTexts(std::string_view text, std::string_view blanked, std::size_t table0Length,
                        TimingTableDocument& document) {
     TableTextWalker walker(text, blanked);
-    walker.skipTable(); // the configuration table
+    walker.moveTo(SkipSeparators(text, lastCharacterOfBytes(blanked, table0Length) + 1));
     const std::size_t table1 = walker.position();
-    const std::size_t table1End = std::min(text.size(), walker.tableEnd() + 2);
+    const std::size_t table1End = textEndAfter(text, walker.tableEnd());
     walker.skipTable();
     const std::size_t marker = FindMarker(text, kStartOfSequence, table1);
     const std::size_t spc =
@@ -144,7 +168,7 @@ bool ReadTimingTableText(std::string_view text, DecodeMode mode, TimingTableDocu
     if (!DecodeTimingTable(converted.bytes, StreamForm::Text, mode, document, sink))
         return false;
     if (mode == DecodeMode::Editor && commentsOk)
-        recoverTableTexts(text, blanked, document);
+        recoverTableTexts(text, blanked, TextTable0Length(converted.bytes), document);
     return true;
 }
 

@@ -98,6 +98,14 @@ TEST(CompositePartition, SplitsBySizeInTerminators) {
          "",
          "",
          {"# XU Information data error!"}},
+        // the block's tokens stand before the next terminator, not in the tables behind it
+        {first + "\r\n# XU Information\r\n0x01, 0x02\r\n0x10, 0x20, 0x30, 0x40, " + kTerminator +
+             "0x11, 0x21, 0x31, 0x41, " + kTerminator,
+         2,
+         false,
+         "",
+         "",
+         {"# XU Information data error!"}},
         // the "# Inherit From VGA" line after the last terminator stays with its timing table
         {first + "\r\n\r\n# inherit from VGA\r\n\r\n0x03, " + kTerminator,
          2,

@@ -138,13 +138,11 @@ bool CASICDlg::save() {
     std::array<std::string, kSequences.size()> texts;
     for (std::size_t i = 0; i < kSequences.size(); ++i) {
         texts[i] = text(kSequences[i].edit);
-        const TableKind kind = kSequences[i].kind;
-        // An empty text is an empty table, as the compiler writes it (a new document has four).
-        if (texts[i].empty())
-            ClearCommandTable(document_.table(kind));
-        else
-            ValidateCommandTable(texts[i], kind, TableCapacity(kind), document_.table(kind).bytes,
-                                 sink());
+        // An empty table (a new document has four) keeps none of the former table's bytes.
+        const CommandTableRef table = document_.table(kSequences[i].kind);
+        if (ValidateSequenceTable(texts[i], kSequences[i].kind, table.bytes, sink()) ==
+            SequenceTableText::Empty)
+            ClearCommandTable(table);
     }
     storeSettings();
     for (std::size_t i = 0; i < kSequences.size(); ++i)
@@ -157,10 +155,9 @@ bool CASICDlg::save() {
 bool CASICDlg::ownCheck() {
     for (const SequenceText& sequence : kSequences) {
         const ConstCommandTableRef table = std::as_const(document_).table(sequence.kind);
-        if (table.text.empty())
-            continue;
         std::vector<std::uint8_t> scratch(TableCapacity(sequence.kind));
-        if (!ValidateCommandTable(table.text, sequence.kind, scratch.size(), scratch, sink()))
+        if (ValidateSequenceTable(table.text, sequence.kind, scratch, sink()) ==
+            SequenceTableText::Refused)
             return false;
     }
     return true;

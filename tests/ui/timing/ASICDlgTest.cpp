@@ -21,6 +21,7 @@ namespace tindrel {
 namespace {
 
 namespace a = asic_id;
+using test::SetTable;
 using test::TakeMessageTexts;
 
 constexpr RomVersionBytes kRom694{'6', '9', '4', 'R', '0', 0x01, 0x20, 0x05};
@@ -234,18 +235,24 @@ TEST(ASICDlgTest, SequenceTextsAreValidatedAndStored) {
     EXPECT_TRUE(TakeMessageTexts(editor.host).empty());
     EXPECT_TRUE(editor.dialog.ownCheck());
 
-    // Emptied texts are empty tables: no refusal, and no bytes of the former table stay.
-    editor.dialog.showFromDocument();
-    for (ControlId text :
-         {a::SensorPowerControl, a::PowerDownSequence, a::CommonHead, a::CommonTail})
-        editor.dialog.userType(text, "");
-    editor.dialog.userClick(a::Save);
-    EXPECT_TRUE(TakeMessageTexts(editor.host).empty());
-    EXPECT_TRUE(editor.dialog.ownCheck());
-    const auto emptied = editor.document.table(TableKind::CommonHead);
-    EXPECT_EQ(emptied.text, "");
-    EXPECT_TRUE(std::all_of(emptied.bytes.begin(), emptied.bytes.begin() + 8,
-                            [](std::uint8_t b) { return b == 0; }));
+    // Emptied texts are empty tables: no refusal, and no bytes of the former table stay. So is a
+    // text of the terminator alone, as a saved file gives an empty table back.
+    for (const std::string empty : {"", "0xff, 0xff, 0xff, 0xff, // none"}) {
+        SCOPED_TRACE(empty);
+        SetTable(editor.document, TableKind::CommonHead, 0,
+                 "0x11, 0x00, 0x01, 0x01, 0xff, 0xff, 0xff, 0xff,");
+        editor.dialog.showFromDocument();
+        for (ControlId text :
+             {a::SensorPowerControl, a::PowerDownSequence, a::CommonHead, a::CommonTail})
+            editor.dialog.userType(text, empty);
+        editor.dialog.userClick(a::Save);
+        EXPECT_TRUE(TakeMessageTexts(editor.host).empty());
+        EXPECT_TRUE(editor.dialog.ownCheck());
+        const auto emptied = editor.document.table(TableKind::CommonHead);
+        EXPECT_EQ(emptied.text, empty);
+        EXPECT_TRUE(std::all_of(emptied.bytes.begin(), emptied.bytes.begin() + 8,
+                                [](std::uint8_t b) { return b == 0; }));
+    }
 }
 
 // A timing table written for Fixed583 read into a Fixed694 document: the reader announces the
