@@ -3,6 +3,7 @@
 #include "device/DeviceMessages.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tindrel {
 
@@ -15,8 +16,14 @@ DeviceConnection::~DeviceConnection() {
 
 OpenStatus DeviceConnection::open(bool readRomVersion) {
     close();
+    if (!lib_.lease().tryAcquire()) {
+        sink_.message(MessageOf(DeviceMessage::DeviceBusy));
+        return OpenStatus::Busy;
+    }
+    leased_ = true;
     const int result = lib_.Initialize_DriverInterface();
     if (result < 1) {
+        releaseLease();
         if (result == open_result::NoDevice) {
             sink_.message(MessageOf(DeviceMessage::NoDevice));
             return OpenStatus::NoDevice;
@@ -57,12 +64,24 @@ bool DeviceConnection::probeMemory() {
 }
 
 void DeviceConnection::close() {
-    if (!open_)
+    if (open_) {
+        open_ = false;
+        // The library keeps what the action changed when it closes; a failed close may have lost
+        // it. The lease goes back even when closing throws.
+        struct Release {
+            DeviceConnection& connection;
+            ~Release() { connection.releaseLease(); }
+        } release{*this};
+        if (!lib_.UnInitialize_DriverInterface())
+            sink_.message(MessageOf(DeviceMessage::CloseFailed));
         return;
-    open_ = false;
-    // The library keeps what the action changed when it closes; a failed close may have lost it.
-    if (!lib_.UnInitialize_DriverInterface())
-        sink_.message(MessageOf(DeviceMessage::CloseFailed));
+    }
+    releaseLease();
+}
+
+void DeviceConnection::releaseLease() {
+    if (std::exchange(leased_, false))
+        lib_.lease().release();
 }
 
 std::string RomVersionText(const RomVersion& version) {

@@ -18,12 +18,16 @@ enum class OpenStatus {
     CameraInitFailed,
     RomVersionFailed,
     ProbeFailed,
+    // Another thread holds the device's lease.
+    Busy,
 };
 
-// One connection for one user action: opens the library, reads and classifies the ROM version,
-// probes the storage where asked, and closes on every way out (the destructor closes whatever is
-// still open). A close that fails shows "Close Device Failed!": the library keeps the action's
-// changes when it closes, so they may be lost.
+// One connection for one user action: takes the device's lease, opens the library, reads and
+// classifies the ROM version, probes the storage where asked, and closes on every way out (the
+// destructor closes whatever is still open and gives the lease back). While another thread holds
+// the lease, open() shows "The camera is busy..." and calls nothing. A close that fails shows
+// "Close Device Failed!": the library keeps the action's changes when it closes, so they may be
+// lost.
 class DeviceConnection {
 public:
     DeviceConnection(TindrelLib& lib, MessageSink& sink, InitFailureText wording);
@@ -49,7 +53,10 @@ private:
     TindrelLib& lib_;
     MessageSink& sink_;
     InitFailureText wording_;
+    void releaseLease();
+
     bool open_ = false;
+    bool leased_ = false;
     int driverMode_ = 0;
     RomVersion version_;
     BackendClass backend_ = BackendClass::Fixed2048;

@@ -18,10 +18,12 @@ enum class DeviceMessage {
     RequestFailed,
     // The library could not close the device; what the action changed may not have been kept.
     CloseFailed,
+    // Another user (a burn run) holds the device.
+    DeviceBusy,
     Count
 };
 
-inline constexpr MessageTable<DeviceMessage, 11> kDeviceMessages{{
+inline constexpr MessageTable<DeviceMessage, 12> kDeviceMessages{{
     {DeviceMessage::NoDevice, "No Device!", "", Icon::Warning},
     {DeviceMessage::UnknownBackend, "Unknown Backend!", "", Icon::Warning},
     {DeviceMessage::CameraInitFailedLower, "Camera init failed!", "", Icon::Warning},
@@ -33,6 +35,8 @@ inline constexpr MessageTable<DeviceMessage, 11> kDeviceMessages{{
     {DeviceMessage::DefaultDriverMode, "Default driver mode!", "", Icon::Warning},
     {DeviceMessage::RequestFailed, "Request to Driver Failed!", "", Icon::Warning},
     {DeviceMessage::CloseFailed, "Close Device Failed!", "", Icon::Warning},
+    {DeviceMessage::DeviceBusy,
+     "The camera is busy with a burn. Try again when the burn has ended.", "", Icon::Warning},
 }};
 static_assert(HasEveryRowInOrder(kDeviceMessages));
 

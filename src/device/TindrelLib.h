@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/DeviceLease.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -65,6 +67,12 @@ public:
     virtual bool ProcWriteToASIC(std::uint16_t reg, std::uint8_t value) = 0;
     virtual bool SF_WaitReady() = 0;
     virtual bool SF_CMDread_Status(std::uint8_t& status) = 0;
+
+    // Who may call the library now (DeviceConnection takes it).
+    DeviceLease& lease() { return lease_; }
+
+private:
+    DeviceLease lease_;
 };
 
 } // namespace tindrel

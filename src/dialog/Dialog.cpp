@@ -1,5 +1,7 @@
 #include "dialog/Dialog.h"
 
+#include "dialog/DialogMessages.h"
+
 #include <algorithm>
 #include <initializer_list>
 #include <optional>
@@ -625,7 +627,19 @@ void Dialog::dispatch(const Event& event) {
     if (found != handlers_.end()) {
         // A copy, so a handler may rebind itself.
         auto handler = found->second;
-        handler(event);
+        if (dispatchDepth_ > 0) {
+            handler(event);
+            return;
+        }
+        ++dispatchDepth_;
+        try {
+            handler(event);
+        } catch (const std::exception& error) {
+            showHandlerFailure(error.what());
+        } catch (...) {
+            showHandlerFailure("an exception of unknown type");
+        }
+        --dispatchDepth_;
         return;
     }
     if (event.kind == EventKind::Click && (event.control == kIdOk || event.control == kIdCancel)) {
@@ -679,7 +693,19 @@ void Dialog::userEvent(const Event& event) {
     dispatch(event);
 }
 
+void Dialog::showHandlerFailure(const char* what) {
+    try {
+        messageBox(MessageOf(DialogMessage::HandlerFailed, {what}));
+    } catch (...) {
+        // Nothing is left to tell it with; the program goes on all the same.
+    }
+}
+
 void Dialog::userClose() {
+    if (!windowEnabled()) {
+        closeRefused();
+        return;
+    }
     dispatch({EventKind::Click, kIdCancel});
 }
 

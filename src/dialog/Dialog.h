@@ -118,7 +118,8 @@ public:
     void userSelect(ControlId id, int index);
     void userTreeEvent(ControlId id, EventKind kind, TreeItemId item);
     void userEvent(const Event& event);
-    // The close box or the system menu's Close.
+    // The close box or the system menu's Close; a disabled window is not closed, it is told
+    // through closeRefused().
     void userClose();
     // The Escape key: kIdCancel, unless the template ignores the key.
     void userEscape();
@@ -128,8 +129,12 @@ public:
 
 protected:
     virtual void onInit() {}
+    // The user asked a disabled window to close.
+    virtual void closeRefused() {}
 
     // Handlers; a click on kIdOk or kIdCancel that nothing handles ends the dialog with that code.
+    // What a handler throws ends that input only: the outermost handler's barrier shows it in an
+    // error box and the program goes on.
     void onCommand(ControlId id, std::function<void()> handler);
     void onEvent(EventKind kind, ControlId id, std::function<void(const Event&)> handler);
 
@@ -143,6 +148,7 @@ private:
     const std::vector<std::size_t>& treePositions(ControlId id) const;
     void notifyWindow();
     void dispatch(const Event& event);
+    void showHandlerFailure(const char* what);
     ControlState& find(ControlId id);
     const ControlState& find(ControlId id) const;
     template <typename Self> static auto& findIn(Self& self, ControlId id);
@@ -165,6 +171,8 @@ private:
     bool initialized_ = false;
     bool ended_ = false;
     int result_ = 0;
+    // Handlers running on the window thread, the outermost first; only the outermost catches.
+    int dispatchDepth_ = 0;
     TreeItemId nextTreeItem_ = 1;
     // Per tree control: the position of each item in the control's item list, by item id.
     std::map<ControlId, std::vector<std::size_t>> treePositions_;

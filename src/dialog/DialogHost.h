@@ -60,6 +60,9 @@ public:
     virtual ~DialogHost() = default;
 
     virtual Answer messageBox(const Dialog* owner, const MessageBoxRequest& request) = 0;
+    // An OK box that nobody waits for: it shows on the window thread, owned by owner's window,
+    // and the caller goes on at once. Callable from any thread.
+    virtual void notify(const Dialog* owner, const MessageBoxRequest& request) = 0;
     // The chosen path, or nothing when the user cancelled.
     virtual std::optional<std::filesystem::path> fileDialog(const Dialog* owner,
                                                             const FileDialogRequest& request) = 0;
@@ -71,7 +74,13 @@ public:
     virtual void createWindow(Dialog& dialog) = 0;
     // Shows the dialog and returns the code it ended with. Window thread only.
     virtual int runModal(Dialog& dialog) = 0;
+    // Runs the work on a thread of its own, behind a barrier that catches what it throws. Throws
+    // std::system_error when no thread can be started.
     virtual void startThread(std::function<void()> work) = 0;
+    // Keeps the window thread's work going (answering the threads' message boxes, running what
+    // they posted) until every thread started here has ended, then joins them. Window thread
+    // only; whoever owns what the threads use calls it before destroying that.
+    virtual void finishThreads() = 0;
     // Runs the task later on the window thread; callable from any thread.
     virtual void postToWindowThread(std::function<void()> task) = 0;
 };

@@ -10,6 +10,7 @@ enum class EventKind {
     RightClick,
     TextChanged,
     SelectionChanged,
+    // Reported for edits, drop-down lists and list boxes.
     FocusIn,
     FocusOut,
 };

@@ -174,6 +174,12 @@ Answer ScriptedHost::messageBox(const Dialog*, const MessageBoxRequest& request)
     return answer;
 }
 
+void ScriptedHost::notify(const Dialog* owner, const MessageBoxRequest& request) {
+    MessageBoxRequest box = request;
+    box.buttons = Buttons::Ok;
+    postToWindowThread([this, owner, box] { messageBox(owner, box); });
+}
+
 std::optional<std::filesystem::path> ScriptedHost::fileDialog(const Dialog*,
                                                               const FileDialogRequest& request) {
     const std::optional<QueuedAnswer> queued = takeAnswer();
@@ -288,12 +294,14 @@ void ScriptedHost::runPosted() {
 void ScriptedHost::waitIdle() {
     for (;;) {
         runPosted();
+        // The count first: a worker posts before it counts itself out, so a post it made is seen.
+        const bool idle = workers_.running() == 0;
         bool nothingPosted = false;
         {
             std::lock_guard lock(mutex_);
             nothingPosted = posted_.empty();
         }
-        if (nothingPosted && workers_.running() == 0)
+        if (idle && nothingPosted)
             break;
         workers_.waitUntilIdleOrWoken();
     }

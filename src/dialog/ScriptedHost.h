@@ -65,8 +65,11 @@ public:
     void runPosted();
     // Runs posted tasks until no worker thread runs and nothing is left to run.
     void waitIdle();
+    // The worker threads not joined yet.
+    std::size_t heldThreads() const { return workers_.held(); }
 
     Answer messageBox(const Dialog* owner, const MessageBoxRequest& request) override;
+    void notify(const Dialog* owner, const MessageBoxRequest& request) override;
     std::optional<std::filesystem::path> fileDialog(const Dialog* owner,
                                                     const FileDialogRequest& request) override;
     std::optional<int> popupMenu(const Dialog& owner,
@@ -74,6 +77,7 @@ public:
     void createWindow(Dialog& dialog) override;
     int runModal(Dialog& dialog) override;
     void startThread(std::function<void()> work) override;
+    void finishThreads() override { waitIdle(); }
     void postToWindowThread(std::function<void()> task) override;
 
 private:

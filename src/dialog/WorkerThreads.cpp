@@ -12,28 +12,46 @@ WorkerThreads::~WorkerThreads() {
 }
 
 void WorkerThreads::start(std::function<void()> work) {
+    joinFinished();
     std::lock_guard lock(mutex_);
+    Worker& worker = workers_.emplace_back();
+    try {
+        worker.thread = std::thread([this, &worker, work = std::move(work)] { run(worker, work); });
+    } catch (...) {
+        workers_.pop_back();
+        throw;
+    }
     ++running_;
-    threads_.emplace_back([this, work = std::move(work)] {
-        try {
-            work();
-        } catch (const std::exception& error) {
-            if (onFailure_)
-                onFailure_(error.what());
-        }
-        {
-            std::lock_guard done(mutex_);
-            --running_;
-        }
-        changed_.notify_all();
-        if (onFinished_)
-            onFinished_();
-    });
+}
+
+void WorkerThreads::run(Worker& self, const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const std::exception& error) {
+        if (onFailure_)
+            onFailure_(error.what());
+    } catch (...) {
+        if (onFailure_)
+            onFailure_("an exception of unknown type");
+    }
+    {
+        std::lock_guard done(mutex_);
+        self.finished = true;
+        --running_;
+    }
+    changed_.notify_all();
+    if (onFinished_)
+        onFinished_();
 }
 
 int WorkerThreads::running() const {
     std::lock_guard lock(mutex_);
     return running_;
+}
+
+std::size_t WorkerThreads::held() const {
+    std::lock_guard lock(mutex_);
+    return workers_.size();
 }
 
 void WorkerThreads::waitUntilIdleOrWoken() {
@@ -50,14 +68,30 @@ void WorkerThreads::wake() {
     changed_.notify_all();
 }
 
-void WorkerThreads::joinAll() {
-    std::vector<std::thread> threads;
+void WorkerThreads::joinFinished() {
+    std::list<Worker> finished;
     {
         std::lock_guard lock(mutex_);
-        threads.swap(threads_);
+        for (auto it = workers_.begin(); it != workers_.end();) {
+            const auto next = std::next(it);
+            if (it->finished)
+                finished.splice(finished.end(), workers_, it);
+            it = next;
+        }
     }
-    for (std::thread& thread : threads)
-        thread.join();
+    // A finished worker may still be returning from its callbacks: join waits for that.
+    for (Worker& worker : finished)
+        worker.thread.join();
+}
+
+void WorkerThreads::joinAll() {
+    std::list<Worker> workers;
+    {
+        std::lock_guard lock(mutex_);
+        workers.swap(workers_);
+    }
+    for (Worker& worker : workers)
+        worker.thread.join();
 }
 
 } // namespace tindrel

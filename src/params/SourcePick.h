@@ -49,6 +49,7 @@ constexpr PickOutcome FailedConnectionOutcome(OpenStatus status) {
     case OpenStatus::Open:
     case OpenStatus::RomVersionFailed:
     case OpenStatus::ProbeFailed:
+    case OpenStatus::Busy:
         break;
     }
     return PickOutcome::DeviceFailed;

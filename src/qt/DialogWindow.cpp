@@ -1,5 +1,6 @@
 #include "qt/DialogWindow.h"
 
+#include "dialog/DialogMessages.h"
 #include "qt/ControlWidgets.h"
 #include "qt/QtText.h"
 #include "qt/ScrollingSurface.h"
@@ -11,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QSlider>
 #include <QTabWidget>
@@ -125,7 +127,9 @@ void DialogWindow::connectInput(Dialog& dialog, const ControlTemplate& control, 
     } else if (auto* box = qobject_cast<QComboBox*>(widget)) {
         connect(box, &QComboBox::activated, this,
                 [this, target, id](int index) { deliver([&] { target->userSelect(id, index); }); });
+        box->installEventFilter(this);
     } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
+        list->installEventFilter(this);
         connect(list, &QListWidget::currentRowChanged, this,
                 [this, target, id](int row) { deliver([&] { target->userSelect(id, row); }); });
         connect(list, &QListWidget::itemDoubleClicked, this, [this, target, id] {
@@ -281,14 +285,26 @@ void DialogWindow::closeEvent(QCloseEvent* event) {
 
 void DialogWindow::deliver(const std::function<void()>& input) {
     const InputGate::Busy busy(gate_);
-    input();
+    try {
+        input();
+    } catch (const std::exception& error) {
+        showFailure(error.what());
+    } catch (...) {
+        showFailure("an exception of unknown type");
+    }
+}
+
+void DialogWindow::showFailure(const char* what) {
+    const Message failure = MessageOf(DialogMessage::HandlerFailed, {what});
+    const InputGate::Modal modal(gate_);
+    QMessageBox::critical(this, windowTitle(), ToQString(failure.text));
 }
 
 void DialogWindow::onWindowThread(std::function<void()> task) {
     if (QThread::currentThread() == thread()) {
         task();
     } else {
-        QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
+        changes_.post(std::move(task));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "qt/DialogUnits.h"
 #include "qt/InputGate.h"
 #include "qt/TreeWidgetMirror.h"
+#include "qt/WindowThreadQueue.h"
 
 #include <QDialog>
 #include <memory>
@@ -53,8 +54,10 @@ private:
     bool observes(const Dialog* dialog) const;
     const Bound* find(const Dialog* dialog, ControlId id) const;
     void onWindowThread(std::function<void()> task);
-    // Hands user input to a dialog: the handler it starts runs behind the gate.
+    // Hands user input to a dialog: the handler it starts runs behind the gate, and what the
+    // input throws is shown in an error box.
     void deliver(const std::function<void()>& input);
+    void showFailure(const char* what);
 
     void controlChanged(Dialog& dialog, ControlId id, Change change) override;
     void treeChanged(Dialog& dialog, ControlId id, const TreeChange& change) override;
@@ -68,6 +71,9 @@ private:
     std::vector<Bound> bound_;
     std::vector<std::unique_ptr<TreeWidgetMirror>> trees_;
     std::vector<Dialog*> observed_;
+    // Changes made by worker threads, carried to the window thread.
+    WindowThreadQueue changes_{
+        [](const std::string& what) { qCritical("a window update failed: %s", what.c_str()); }};
 };
 
 } // namespace tindrel

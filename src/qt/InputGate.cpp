@@ -60,10 +60,16 @@ void InputGate::pop() {
 }
 
 void InputGate::follow(bool wasBusy) {
-    if (busy() && !wasBusy) {
+    if (busy() == wasBusy) {
+        return;
+    }
+    if (busy()) {
         QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    } else if (!busy() && wasBusy) {
+    } else {
         QApplication::restoreOverrideCursor();
+    }
+    if (changed_) {
+        changed_(busy());
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 #include <vector>
 
 namespace tindrel {
@@ -37,6 +38,8 @@ public:
     };
 
     bool busy() const { return !layers_.empty() && layers_.back(); }
+    // Told whenever busy() changes.
+    void onBusyChanged(std::function<void(bool busy)> changed) { changed_ = std::move(changed); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -48,6 +51,7 @@ private:
 
     // Innermost last: true for a busy layer.
     std::vector<bool> layers_;
+    std::function<void(bool)> changed_;
 };
 
 } // namespace tindrel

@@ -1,5 +1,6 @@
 #include "qt/QtHost.h"
 
+#include "dialog/DialogMessages.h"
 #include "qt/QtText.h"
 
 #include <QApplication>
@@ -57,18 +58,29 @@ Answer FromQtButton(int button) {
 
 } // namespace
 
-QtHost::QtHost(QString applicationName) : applicationName_(std::move(applicationName)) {}
+QtHost::QtHost(QString applicationName) : applicationName_(std::move(applicationName)) {
+    gate_.onBusyChanged([this](bool busy) { posted_.setHeld(busy); });
+}
 
 QtHost::~QtHost() {
+    finishThreads();
+    for (const QPointer<DialogWindow>& window : windows_) {
+        delete window.data();
+    }
+}
+
+void QtHost::finishThreads() {
     // A worker may still be waiting for a message box: keep the window thread answering until
     // every worker is done.
     while (workers_.running() > 0 && QCoreApplication::instance() != nullptr) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     workers_.joinAll();
-    for (const QPointer<DialogWindow>& window : windows_) {
-        delete window.data();
-    }
+}
+
+void QtHost::showFailure(const std::string& what) {
+    const Message failure = MessageOf(DialogMessage::HandlerFailed, {what});
+    messageBox(nullptr, {failure.text, failure.caption, failure.icon, Buttons::Ok});
 }
 
 template <typename Result> Result QtHost::onWindowThread(const std::function<Result()>& task) {
@@ -80,16 +92,13 @@ template <typename Result> Result QtHost::onWindowThread(const std::function<Res
     // The promise is shared so that it outlives the worker's return from get().
     auto answer = std::make_shared<std::promise<Result>>();
     std::future<Result> result = answer->get_future();
-    QMetaObject::invokeMethod(
-        this,
-        [answer, &task] {
-            try {
-                answer->set_value(task());
-            } catch (...) {
-                answer->set_exception(std::current_exception());
-            }
-        },
-        Qt::QueuedConnection);
+    handOver_.post([answer, &task] {
+        try {
+            answer->set_value(task());
+        } catch (...) {
+            answer->set_exception(std::current_exception());
+        }
+    });
     return result.get();
 }
 
@@ -115,6 +124,18 @@ Answer QtHost::messageBox(const Dialog* owner, const MessageBoxRequest& request)
                         ToQtButtons(request.buttons), ownerWindow(owner));
         const InputGate::Modal modal(gate_);
         return FromQtButton(box.exec());
+    });
+}
+
+void QtHost::notify(const Dialog* owner, const MessageBoxRequest& request) {
+    handOver_.post([this, owner, request] {
+        const QString caption =
+            request.caption.empty() ? applicationName_ : ToQString(request.caption);
+        auto* box = new QMessageBox(ToQtIcon(request.icon), caption, ToQString(request.text),
+                                    QMessageBox::Ok, ownerWindow(owner));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        // Modal to its window, as a message box is, but nobody waits for it.
+        box->open();
     });
 }
 
@@ -193,7 +214,7 @@ void QtHost::startThread(std::function<void()> work) {
 }
 
 void QtHost::postToWindowThread(std::function<void()> task) {
-    QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
+    posted_.post(std::move(task));
 }
 
 } // namespace tindrel

@@ -26,6 +26,8 @@
 #include "tools/ToolMessages.h"
 
 #include <cstdio>
+#include <exception>
+#include <optional>
 
 namespace tindrel {
 namespace {
@@ -38,6 +40,15 @@ constexpr std::size_t kFixedProtectionOffset = 0x34;
 constexpr const char* kProbeStepName = "PROBE";
 constexpr const char* kCrc16StepName = "CRC16";
 constexpr const char* kTargetFilesStepName = "TARGET FILES";
+
+// Runs f and lets go of whatever it throws: for the parts of a failure's report and of the
+// restore, each of which must not keep the next from running.
+template <typename F> void Quietly(F&& f) noexcept {
+    try {
+        f();
+    } catch (...) {
+    }
+}
 
 std::string LoopLeftText(int left) {
     char text[32];
@@ -58,7 +69,10 @@ public:
     bool run();
 
 private:
-    bool loadLateSources();
+    // How far the start went: the restore follows once the late loads are done.
+    enum class Start { WithoutRestore, RestoreOnly, Passes };
+    Start start();
+    void stopOnException(std::exception_ptr error);
     void runPasses();
     bool pass();
     bool erase();
@@ -73,6 +87,7 @@ private:
     bool verify();
     void endWithoutRestore();
     void endOfRun();
+    void resetDevice();
 
     BurnStep step() { return {lib_, image_, run_.state.parameters, options_.boxes, observer_}; }
     std::chrono::milliseconds now() const { return run_.clock(); }
@@ -110,6 +125,8 @@ private:
     std::uint16_t protectionWord_ = 0xFFFF;
     std::uint8_t protectionByte_ = 0;
     bool success_ = false;
+    // The step whose caption shows a failure when an exception ends the pass.
+    std::optional<PassStep> stepInProgress_;
     std::chrono::milliseconds runStart_{};
     std::chrono::milliseconds stepStart_{};
     PassRecords records_;
@@ -117,10 +134,28 @@ private:
 
 bool Worker::run() {
     runStart_ = now();
-    if (connection_.open() != OpenStatus::Open) {
-        endWithoutRestore();
-        return false;
+    Start started = Start::WithoutRestore;
+    try {
+        started = start();
+        if (started == Start::Passes && image_.LoopCount >= kLoopCountMin &&
+            image_.LoopCount <= kLoopCountMax)
+            runPasses();
+    } catch (...) {
+        // Outside a pass: nothing is written to the camera yet, or the pass has ended.
+        started = Start::RestoreOnly;
+        stopOnException(std::current_exception());
     }
+    if (started == Start::WithoutRestore)
+        endWithoutRestore();
+    else
+        endOfRun();
+    return success_;
+}
+
+// The connection, the late loads and the CPU rate.
+Worker::Start Worker::start() {
+    if (connection_.open() != OpenStatus::Open)
+        return Start::WithoutRestore;
     if (connection_.driverMode() == open_result::IspDriverMode)
         observer_.caption(RunCaption::Go, MessageOf(DeviceMessage::IspDriverMode).text);
     else if (connection_.driverMode() == open_result::DefaultDriverMode)
@@ -132,8 +167,7 @@ bool Worker::run() {
         const auto loaded = LoadRomCodeFile(*options_.romCodeFile, lib_, backend_, image_);
         if (!loaded) {
             observer_.message(loaded.message());
-            endOfRun();
-            return success_;
+            return Start::RestoreOnly;
         }
     }
     if (options_.sensorFromFile &&
@@ -141,17 +175,32 @@ bool Worker::run() {
                              run_.state.timingDocument.get(), observer_)) {
         // The window was never disabled: the worker ends without the restore.
         observer_.sensorSourceReset();
-        endWithoutRestore();
-        return false;
+        return Start::WithoutRestore;
     }
     lib_.PullCpuRate(CpuRateSelection(lib_, version_, options_.forceCpuRate));
     observer_.windowEnabled(false);
     observer_.startButtonsEnabled(false);
     image_.LoopCount = options_.loopCount;
-    if (image_.LoopCount >= kLoopCountMin && image_.LoopCount <= kLoopCountMax)
-        runPasses();
-    endOfRun();
-    return success_;
+    return Start::Passes;
+}
+
+// An exception ends the run like a failed step: it is shown and noted for the run log, and the
+// step in progress shows its failure. Whatever the observer throws meanwhile is let go, so that
+// the restore still runs.
+void Worker::stopOnException(std::exception_ptr error) {
+    std::string what = "an exception of unknown type";
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& thrown) {
+        what = thrown.what();
+    } catch (...) {
+    }
+    success_ = false;
+    Quietly([&] { observer_.message(MessageOf(RunMessage::RunStopped, {what})); });
+    if (stepInProgress_)
+        Quietly([&] {
+            observer_.caption(RowOf(*stepInProgress_).indicator, RowOf(*stepInProgress_).failed);
+        });
 }
 
 void Worker::runPasses() {
@@ -162,7 +211,12 @@ void Worker::runPasses() {
     heartbeat_.start();
     while (image_.LoopCount >= 1) {
         records_.begin(run_.wallClock(), now());
-        const bool passed = pass();
+        bool passed = false;
+        try {
+            passed = pass();
+        } catch (...) {
+            stopOnException(std::current_exception());
+        }
         endPass(passed);
         if (!passed) {
             // A failed pass is never reported as "SUCCESS", whatever passes went before it.
@@ -201,8 +255,10 @@ bool Worker::pass() {
                  {PassStep::Verify, options_.steps.verify, &Worker::verify}};
     for (const auto& each : steps) {
         enterStep(RowOf(each.step).idle);
+        stepInProgress_ = each.step;
         if (each.flag && !(this->*each.perform)())
             return false;
+        stepInProgress_.reset();
         if (each.step != PassStep::Verify) {
             observer_.progressPosition(RowOf(each.step).progressAfter);
             startStep();
@@ -344,20 +400,33 @@ bool Worker::backupFromCopy(const RecoveryCopy& copy, std::size_t size) {
 }
 
 void Worker::enterStep(std::string name) {
+    stepInProgress_.reset();
     records_.enterStep(std::move(name));
     noting_.takeNoted();
 }
 
+// The pass's line goes to the run log and a failed pass names its recovery copy, whatever throws
+// on the way: an unreadable field stays empty, an exception is noted as the failure's text.
 void Worker::endPass(bool passed) {
     RunLogLine line;
     line.version = version_;
     line.backend = backend_;
     line.storage = storageKind();
-    line.serialNumber = SerialNumberText(image_.section(SectionId::Parameters).bytes(), backend_);
-    const auto composed =
-        ComposeTargetImage(image_, run_.state.parameters, version_, storageKind());
-    line.imageCrc = Crc16(composed, 0, composed.size());
-    records_.end(passed, noting_.takeNoted(), now(), std::move(line));
+    try {
+        line.serialNumber =
+            SerialNumberText(image_.section(SectionId::Parameters).bytes(), backend_);
+        const auto composed =
+            ComposeTargetImage(image_, run_.state.parameters, version_, storageKind());
+        line.imageCrc = Crc16(composed, 0, composed.size());
+    } catch (...) {
+        passed = false;
+        stopOnException(std::current_exception());
+    }
+    try {
+        records_.end(passed, noting_.takeNoted(), now(), std::move(line));
+    } catch (...) {
+        stopOnException(std::current_exception());
+    }
 }
 
 void Worker::endWithoutRestore() {
@@ -366,30 +435,36 @@ void Worker::endWithoutRestore() {
     image_.WholeEepromImage = false;
 }
 
+// Every part of the restore runs, whatever an earlier part threw.
 void Worker::endOfRun() {
-    heartbeat_.stop();
+    Quietly([&] { heartbeat_.stop(); });
     image_.WholeEepromImage = false;
     image_.BurnSensorTable = true;
     image_.StringsRepaired = false;
-    lib_.PullCpuRate(false);
-    observer_.windowEnabled(true);
-    observer_.caption(RunCaption::LoopTest, kLoopTestCaption);
-    observer_.caption(RunCaption::Go, kGoCaption);
-    observer_.startButtonsEnabled(true);
-    lib_.SetWriteProtect(true, protectionWord_, protectionByte_);
+    Quietly([&] { lib_.PullCpuRate(false); });
+    Quietly([&] { observer_.windowEnabled(true); });
+    Quietly([&] { observer_.caption(RunCaption::LoopTest, kLoopTestCaption); });
+    Quietly([&] { observer_.caption(RunCaption::Go, kGoCaption); });
+    Quietly([&] { observer_.startButtonsEnabled(true); });
+    Quietly([&] { lib_.SetWriteProtect(true, protectionWord_, protectionByte_); });
     if (success_) {
-        observer_.caption(RunCaption::Result, kResultSuccess + SecondsText(now() - runStart_));
-        if (options_.autoReset) {
-            observer_.windowEnabled(false);
-            const int reset = lib_.ResetDevice();
-            if (reset == 0)
-                observer_.message(MessageOf(ToolMessage::ResetFailed));
-            else if (reset == 1)
-                observer_.message(MessageOf(ToolMessage::Replug));
-            observer_.windowEnabled(true);
-        }
+        Quietly([&] {
+            observer_.caption(RunCaption::Result, kResultSuccess + SecondsText(now() - runStart_));
+        });
+        if (options_.autoReset)
+            Quietly([&] { resetDevice(); });
     }
-    connection_.close();
+    Quietly([&] { connection_.close(); });
+}
+
+void Worker::resetDevice() {
+    observer_.windowEnabled(false);
+    const int reset = lib_.ResetDevice();
+    if (reset == 0)
+        observer_.message(MessageOf(ToolMessage::ResetFailed));
+    else if (reset == 1)
+        observer_.message(MessageOf(ToolMessage::Replug));
+    observer_.windowEnabled(true);
 }
 
 } // namespace

@@ -33,7 +33,12 @@ void Heartbeat::run() {
     std::unique_lock lock(mutex_);
     while (running_) {
         lock.unlock();
-        beat_();
+        try {
+            beat_();
+        } catch (...) {
+            // A beat that cannot be shown ends the beating, not the program; the run goes on.
+            return;
+        }
         lock.lock();
         stopped_.wait_for(lock, period_, [this] { return !running_; });
     }

@@ -10,7 +10,8 @@ namespace tindrel {
 
 // Moves the progress bar on while a run lasts: from start() until stop() a thread of its own
 // calls beat at once and then once per period. stop() wakes it from its wait and joins it, so
-// the run's end never waits out a period.
+// the run's end never waits out a period. A beat that throws ends the beating. start() throws
+// std::system_error when no thread can be started.
 class Heartbeat {
 public:
     Heartbeat(std::function<void()> beat, std::chrono::milliseconds period);

@@ -43,9 +43,6 @@ void PassRecords::end(bool passed, const std::vector<std::string>& shown,
         if (!error)
             copy_.reset();
     }
-    if (!passed && copy_)
-        sink_.message(MessageOf(RecoveryMessage::CopyKept, {copy_->string()}));
-
     line.start = start_;
     line.duration = tick - startTick_;
     line.result = passed ? kPassSucceeded : step_;
@@ -55,7 +52,11 @@ void PassRecords::end(bool passed, const std::vector<std::string>& shown,
         const auto relative = copy_->lexically_relative(workingFolder_);
         line.recoveryFile = (relative.empty() ? *copy_ : relative).generic_string();
     }
+    // The line is on the disk before anything is shown, so that a message that cannot be shown
+    // does not cost the record.
     const auto appended = AppendRunLog(workingFolder_, line);
+    if (!passed && copy_)
+        sink_.message(MessageOf(RecoveryMessage::CopyKept, {copy_->string()}));
     if (!appended && !logRefused_) {
         logRefused_ = true;
         sink_.message(appended.message());

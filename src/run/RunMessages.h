@@ -16,10 +16,12 @@ enum class RunMessage {
     Crc16WriteFailed,
     Crc16ReadFailed,
     Crc16Compare,
+    // %s: what went wrong, as the exception said it.
+    RunStopped,
     Count
 };
 
-inline constexpr MessageTable<RunMessage, 10> kRunMessages{{
+inline constexpr MessageTable<RunMessage, 11> kRunMessages{{
     {RunMessage::NoTask, "There is NO Task to Do", "No Task", Icon::Question},
     {RunMessage::TargetNotAssigned, "Target File is NOT Assigned", "Error Occur", Icon::Error},
     {RunMessage::BackupFailed, "BackupData Failed!", "", Icon::Warning},
@@ -32,6 +34,9 @@ inline constexpr MessageTable<RunMessage, 10> kRunMessages{{
     {RunMessage::Crc16ReadFailed, "Request to Driver ( Read CRC16 data ) Failed!", "",
      Icon::Warning},
     {RunMessage::Crc16Compare, "CRC16 Data Compare Fail!", "", Icon::Warning},
+    {RunMessage::RunStopped,
+     "The burn stopped on an unexpected error: %s. The camera may be incomplete; burn it again.",
+     "", Icon::Error},
 }};
 static_assert(HasEveryRowInOrder(kRunMessages));
 

@@ -2,6 +2,7 @@
 // with the same caption and icon, and its placeholders are ones the formatter fills.
 #include "common/FileMessages.h"
 #include "device/DeviceMessages.h"
+#include "dialog/DialogMessages.h"
 #include "image/ImageMessages.h"
 #include "params/ParameterMessages.h"
 #include "run/RunMessages.h"
@@ -49,6 +50,7 @@ std::vector<Entry> everyMessage() {
     collect(entries, "timing", kTimingMessages);
     collect(entries, "tool", kToolMessages);
     collect(entries, "window", kWindowMessages);
+    collect(entries, "dialog", kDialogMessages);
     return entries;
 }
 

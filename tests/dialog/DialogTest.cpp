@@ -275,6 +275,59 @@ TEST_F(DialogTest, EscapeFollowsTheTemplateAndTheCloseBoxAlwaysCloses) {
     EXPECT_EQ(staying.result(), kIdCancel);
 }
 
+// A disabled window is not closed: it is told, and it stays.
+TEST_F(DialogTest, ADisabledWindowRefusesTheCloseBox) {
+    class Refusing : public Dialog {
+    public:
+        using Dialog::Dialog;
+        int refused = 0;
+
+    protected:
+        void closeRefused() override { ++refused; }
+    } window(host, test::PageLayout(301, "Busy"));
+    window.show(true);
+    window.enableWindow(false);
+    window.userClose();
+    EXPECT_FALSE(window.ended());
+    EXPECT_EQ(window.refused, 1);
+    window.enableWindow(true);
+    window.userClose();
+    EXPECT_TRUE(window.ended());
+    EXPECT_EQ(window.refused, 1);
+}
+
+// What a handler throws ends that input only: an error box names it and the window goes on taking
+// input. A handler called from another handler passes its exception on to the outer one.
+TEST_F(DialogTest, AHandlerThatThrowsShowsAnErrorBoxAndTheWindowGoesOn) {
+    class Throwing : public Dialog {
+    public:
+        explicit Throwing(DialogHost& host) : Dialog(host, test::EveryKindLayout()) {
+            onCommand(Button, [] { throw std::runtime_error("the table is gone"); });
+            onCommand(Check, [this] {
+                command(Button);
+                ++afterInner;
+            });
+            onCommand(test::ids::Go, [this] { ++clicks; });
+        }
+        int clicks = 0;
+        int afterInner = 0;
+    } window(host);
+    window.userClick(Button);
+    window.userClick(Check);
+    window.userClick(test::ids::Go);
+
+    for (int k = 0; k < 2; ++k) {
+        const auto shown = host.takeMessage();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->text, "This action stopped on an unexpected error: the table is gone. The "
+                               "program goes on.");
+        EXPECT_EQ(shown->icon, Icon::Error);
+    }
+    EXPECT_FALSE(host.takeMessage());
+    EXPECT_EQ(window.afterInner, 0);
+    EXPECT_EQ(window.clicks, 1);
+}
+
 TEST_F(DialogTest, CommandReachesTheHandlerWhateverTheControlState) {
     dialog.enable(Button, false);
     dialog.showControl(Button, false);

@@ -155,6 +155,40 @@ TEST(ScriptedHostTest, WaitIdleRunsPostedWorkUntilWorkersEnd) {
     }
 }
 
+// A session of many short workers keeps no more threads than are running, and whatever a worker
+// throws, of any type, stays in its thread.
+TEST(ScriptedHostTest, FinishedWorkersAreJoinedAsNewOnesStart) {
+    ScriptedHost host;
+    for (int k = 0; k < 100; ++k) {
+        host.startThread([k] {
+            if (k % 10 == 0)
+                throw 42;
+        });
+        host.waitIdle();
+        EXPECT_LE(host.heldThreads(), 1u);
+    }
+    host.startThread([] {});
+    host.finishThreads();
+    EXPECT_EQ(host.heldThreads(), 0u);
+    const auto problem = host.takeProblem();
+    ASSERT_TRUE(problem);
+    EXPECT_NE(problem->find("unknown type"), std::string::npos) << *problem;
+}
+
+TEST(ScriptedHostTest, NoticesShowOnTheWindowThreadWithoutAnAnswer) {
+    ScriptedHost host;
+    Dialog window(host, test::EveryKindLayout());
+    host.startThread([&] {
+        host.notify(&window, {"Done soon", "", Icon::Information, Buttons::YesNo});
+    });
+    host.waitIdle();
+    const auto shown = host.takeMessage();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->text, "Done soon");
+    EXPECT_EQ(shown->buttons, Buttons::Ok);
+    EXPECT_FALSE(host.takeProblem());
+}
+
 TEST(ScriptedHostTest, KeepsTheTextsOfEachControlUntilTaken) {
     ScriptedHost host;
     Dialog window(host, test::EveryKindLayout());

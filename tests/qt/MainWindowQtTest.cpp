@@ -1,3 +1,4 @@
+#include "RunOutClock.h"
 #include "device/sim/SimulatedCamera.h"
 #include "qt/EventLoopWaiter.h"
 #include "qt/QtHost.h"
@@ -166,19 +167,6 @@ TEST(MainWindowQtTest, EscapeLeavesTheMainWindowOpenAndTheCloseBoxClosesIt) {
     EXPECT_FALSE(window->isVisible());
 }
 
-// A clock whose time has always run out: each wait of the camera only lets the pending events
-// through, so the test never sleeps.
-class RunOutClock : public WaitClock {
-public:
-    std::chrono::steady_clock::time_point now() override {
-        at_ += std::chrono::hours(1);
-        return at_;
-    }
-
-private:
-    std::chrono::steady_clock::time_point at_{};
-};
-
 // The captions a button showed when it was painted.
 class PaintedCaptions : public QObject {
 public:
@@ -215,7 +203,7 @@ TEST(MainWindowQtTest, AHandlerWaitingForTheCameraPaintsButTakesNoInput) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.idle);
         QtHost host;
-        RunOutClock clock;
+        test::RunOutClock clock;
         EventLoopWaiter waiter(clock);
         CameraProfile profile;
         profile.timing = SimTiming::Realistic;

@@ -33,7 +33,7 @@ constexpr std::array<ProfileOption, 11> kProfileOptions{{
     {"--timing", "timing", "instant or realistic device timing"},
     {"--fail", "fail",
      "a fault, repeatable: rom-version, probe, erase, bypass, close, read@ADDR, write@ADDR, "
-     "stuck@ADDR, flip@ADDR (ADDR hex), fail-nth@N or disconnect@N"},
+     "stuck@ADDR, flip@ADDR (ADDR hex), fail-nth@N, disconnect@N or throw-nth@N"},
 }};
 
 struct ImageOption {

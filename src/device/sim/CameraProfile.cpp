@@ -116,7 +116,7 @@ struct FaultName {
     FaultArgument argument;
 };
 
-constexpr std::array<FaultName, 11> kFaultNames{{
+constexpr std::array<FaultName, 12> kFaultNames{{
     {"rom-version", FaultKind::RomVersion, FaultArgument::None},
     {"probe", FaultKind::Probe, FaultArgument::None},
     {"erase", FaultKind::Erase, FaultArgument::None},
@@ -128,10 +128,12 @@ constexpr std::array<FaultName, 11> kFaultNames{{
     {"flip", FaultKind::FlipAt, FaultArgument::Address},
     {"fail-nth", FaultKind::FailNth, FaultArgument::CallNumber},
     {"disconnect", FaultKind::DisconnectAt, FaultArgument::CallNumber},
+    {"throw-nth", FaultKind::ThrowNth, FaultArgument::CallNumber},
 }};
 constexpr std::string_view kFaultsAccepted =
     "rom-version, probe, erase, bypass, close, read@ADDR, write@ADDR, stuck@ADDR, flip@ADDR "
-    "(ADDR hexadecimal, at most FFFF), fail-nth@N or disconnect@N (N a call number from 1)";
+    "(ADDR hexadecimal, at most FFFF), fail-nth@N, disconnect@N or throw-nth@N (N a call number "
+    "from 1)";
 
 std::optional<std::uint32_t> parseFaultArgument(FaultArgument argument, std::string_view text) {
     if (argument == FaultArgument::Address) {

@@ -24,6 +24,7 @@ enum class FaultKind {
     FlipAt,
     FailNth,
     DisconnectAt,
+    ThrowNth,
 };
 
 // A failure built into a virtual camera. RomVersion, Probe, Bypass and Close fail GetRomVersion,
@@ -32,11 +33,12 @@ enum class FaultKind {
 // whose range covers the address; StuckAt keeps the flash byte there from being programmed;
 // FlipAt hands out the byte there with its lowest bit flipped on every read that covers it (the
 // stored byte stays as it is). FailNth fails the library call of that number only, DisconnectAt
-// that call and every later one (see SimulatedCamera for the counting).
+// that call and every later one (see SimulatedCamera for the counting); ThrowNth throws SimError
+// from that call, as a library that fails in a way the interface does not foresee.
 struct Fault {
     FaultKind kind = FaultKind::RomVersion;
-    // The address of ReadAt, WriteAt, StuckAt and FlipAt; the call number of FailNth and
-    // DisconnectAt; unused by the others.
+    // The address of ReadAt, WriteAt, StuckAt and FlipAt; the call number of FailNth,
+    // DisconnectAt and ThrowNth; unused by the others.
     std::uint32_t at = 0;
 
     bool operator==(const Fault&) const = default;

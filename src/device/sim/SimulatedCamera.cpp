@@ -95,6 +95,9 @@ bool SimulatedCamera::record(const char* function, std::vector<std::int64_t> arg
     for (const auto& fault : profile_.faults) {
         if (fault.kind == FaultKind::DisconnectAt && fault.at <= number)
             disconnected_ = true;
+        if (fault.kind == FaultKind::ThrowNth && fault.at == number)
+            throw SimError("the library threw at call " + std::to_string(number) + " (" + function +
+                           ")");
     }
     if (disconnected_)
         open_ = false;

@@ -41,8 +41,9 @@ std::vector<std::uint8_t> DefaultRomImage();
 // The call faults count the calls from 1 in the order they reach this object, over its whole
 // life: Initialize_DriverInterface counts, and so does every call that fails. fail-nth@N fails
 // call N only; disconnect@N fails call N and every later one, as a pulled cable: the camera is
-// no longer open and opening it again reports -1. The plugged library builds its camera anew at
-// each open, so there the count starts again with each action's Initialize_DriverInterface.
+// no longer open and opening it again reports -1; throw-nth@N throws SimError from call N. The
+// plugged library builds its camera anew at each open, so there the count starts again with each
+// action's Initialize_DriverInterface.
 class SimulatedCamera final : public TindrelLib {
 public:
     // Throws SimError when the images do not fit the profile or its flash chip is unknown.

@@ -1,10 +1,14 @@
 // GO: the main window takes its choices for the run, refuses a run without a task or target,
-// and hands the model to the burn worker on a thread of its own.
+// and hands the model to the burn worker on a thread of its own. From then until the worker has
+// released the model, every window of the program is held: none takes input, and the main
+// window's close is refused with a word. The window thread lets them go in one place, after the
+// release, whichever way the run ended.
 #include "run/BurnWorker.h"
 #include "ui/main/MainWindowIds.h"
 #include "ui/main/StepBoxes.h"
 #include "ui/main/TindrelDlg.h"
 #include "ui/main/WindowBurnObserver.h"
+#include "ui/main/WindowMessages.h"
 
 #include <memory>
 #include <optional>
@@ -74,11 +78,57 @@ void CTindrelDlg::runBurnWorker(ModelState& state, const BurnOptions& options) {
         return;
     // The run's hold on the model moves to the worker, which releases it as soon as the run ends.
     auto access = std::make_shared<std::optional<TindrelModel::RunAccess>>(std::move(run));
-    host().startThread([this, access, options] {
-        WindowBurnObserver observer(*this);
-        BurnWorker({lib_, (*access)->state(), options, observer});
+    holdWindowsForRun();
+    try {
+        host().startThread([this, access, options] {
+            // On every way out of the thread: the model first, then the windows.
+            struct Release {
+                CTindrelDlg& window;
+                std::optional<TindrelModel::RunAccess>& access;
+                ~Release() {
+                    access.reset();
+                    window.host().postToWindowThread([&w = window] { w.releaseWindowsAfterRun(); });
+                }
+            } release{*this, *access};
+            WindowBurnObserver observer(*this);
+            BurnWorker({lib_, (*access)->state(), options, observer});
+        });
+    } catch (...) {
         access->reset();
-    });
+        releaseWindowsAfterRun();
+        throw;
+    }
+}
+
+std::vector<Dialog*> CTindrelDlg::programWindows() {
+    std::vector<Dialog*> windows{this, parameterEditor_.get(), timingEditor_.get(),
+                                 asicEditor_.get(), xuEditor_.get()};
+    if (timingWindows_) {
+        CConfigDlg& config = timingWindows_->configEditor();
+        windows.insert(windows.end(),
+                       {&config, &config.initialTableEditor(), &config.frameRateTableEditor()});
+    }
+    std::erase(windows, nullptr);
+    return windows;
+}
+
+void CTindrelDlg::holdWindowsForRun() {
+    for (Dialog* window : programWindows()) {
+        heldWindows_.emplace_back(window, window->windowEnabled());
+        window->enableWindow(false);
+    }
+}
+
+void CTindrelDlg::releaseWindowsAfterRun() {
+    for (const auto& [window, enabled] : std::exchange(heldWindows_, {}))
+        window->enableWindow(enabled);
+    for (ControlId id : {m::Go, m::LoopTest, m::EzGo})
+        enable(id, true);
+}
+
+void CTindrelDlg::closeRefused() {
+    if (model_.runInProgress())
+        sink_.message(MessageOf(WindowMessage::BurnRunning));
 }
 
 } // namespace tindrel

@@ -8,6 +8,10 @@ CTindrelApp::CTindrelApp(DialogHost& host, TindrelLib& lib, const std::filesyste
                          StartOptions options)
     : host_(host), options_(options), window_(host, model_, lib, workingDir) {}
 
+CTindrelApp::~CTindrelApp() {
+    host_.finishThreads();
+}
+
 std::vector<std::uint8_t> CTindrelApp::parameterBlock() const {
     const ModelState* state = model_.view();
     if (!state || !state->image)

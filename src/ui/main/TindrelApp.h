@@ -11,11 +11,17 @@ struct StartOptions {
     bool timingEditor = false;
 };
 
-// The application object: owns the main window, shows it modally and ends when it closes.
+// The application object: owns the main window, shows it modally and ends when it closes. What a
+// run uses (the window, the model, the library) is never destroyed under it: the window refuses
+// to close while a run lasts, and the application finishes every thread it started before its
+// window and model go.
 class CTindrelApp : public Application {
 public:
     CTindrelApp(DialogHost& host, TindrelLib& lib, const std::filesystem::path& workingDir,
                 StartOptions options = {});
+    ~CTindrelApp() override;
+    CTindrelApp(const CTindrelApp&) = delete;
+    CTindrelApp& operator=(const CTindrelApp&) = delete;
 
     Dialog& mainWindow() override { return window_; }
     std::vector<std::uint8_t> parameterBlock() const override;

@@ -22,6 +22,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tindrel {
 
@@ -35,6 +37,7 @@ public:
 
 protected:
     void onInit() override;
+    void closeRefused() override;
 
 private:
     // Binds a handler that changes the model; while a run holds the model the command is ignored.
@@ -48,6 +51,11 @@ private:
     void startBurn(ModelState& state);
     void showStepFlags(const ModelState& state);
     void runBurnWorker(ModelState& state, const BurnOptions& options);
+    // Every window of the program, this one first.
+    std::vector<Dialog*> programWindows();
+    // From GO until the run has released the model, no window of the program takes input.
+    void holdWindowsForRun();
+    void releaseWindowsAfterRun();
     void bindLoopTestHandlers();
     void startLoopTest(ModelState& state);
     void bindEzGoHandlers();
@@ -106,6 +114,8 @@ private:
     std::unique_ptr<CXUDlg> xuEditor_;
     std::unique_ptr<TimingEditorWindowSet> timingWindows_;
     std::unique_ptr<CTimingTableDlg> timingEditor_;
+    // The windows a run holds, each with whether it took input before (window thread).
+    std::vector<std::pair<Dialog*, bool>> heldWindows_;
 };
 
 } // namespace tindrel

@@ -44,8 +44,9 @@ void WindowBurnObserver::caption(RunCaption which, const std::string& text) {
     window_.setText(CaptionControl(which), text);
 }
 
-void WindowBurnObserver::windowEnabled(bool enabled) {
-    window_.enableWindow(enabled);
+void WindowBurnObserver::windowEnabled(bool) {
+    // The window thread holds every window of the program from GO until the run has released
+    // the model (CTindrelDlg::holdWindowsForRun), so that no input reaches what the run uses.
 }
 
 void WindowBurnObserver::startButtonsEnabled(bool enabled) {
@@ -72,13 +73,8 @@ void WindowBurnObserver::sensorSourceReset() {
 }
 
 void WindowBurnObserver::notice(const Message& message) {
-    // Shown from a thread of its own, so the run goes on while the box is up; threads are
-    // started from the window thread.
-    Dialog* owner = &window_;
-    window_.host().postToWindowThread([owner, message] {
-        owner->host().startThread(
-            [owner, message] { DialogMessageSink(owner->host(), owner).message(message); });
-    });
+    // The run goes on while the box is up.
+    window_.host().notify(&window_, {message.text, message.caption, message.icon, Buttons::Ok});
 }
 
 } // namespace tindrel

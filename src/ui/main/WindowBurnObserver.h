@@ -6,9 +6,10 @@
 
 namespace tindrel {
 
-// The main window as a burn run's observer: captions, progress and enabling go to its controls
-// (which any thread may change), messages to message boxes owned by it, which block only the
-// thread that asks.
+// The main window as a burn run's observer: captions, progress and the start buttons go to its
+// controls (which any thread may change), messages to message boxes owned by it, which block only
+// the thread that asks; notices to boxes that block nobody. The window's own enabling is the
+// window thread's (see CTindrelDlg::holdWindowsForRun).
 class WindowBurnObserver : public BurnObserver {
 public:
     explicit WindowBurnObserver(Dialog& window);

@@ -4,7 +4,8 @@
 
 namespace tindrel {
 
-// Messages of the main window's own functions: the target folder and the driver INF patcher.
+// Messages of the main window's own functions: the target folder, the driver INF patcher and the
+// close refused while a burn runs.
 enum class WindowMessage {
     AioTargetExists,
     BadVidAndPid,
@@ -13,10 +14,11 @@ enum class WindowMessage {
     InfNotFound,
     InfWriteFailed,
     InfModified,
+    BurnRunning,
     Count
 };
 
-inline constexpr MessageTable<WindowMessage, 7> kWindowMessages{{
+inline constexpr MessageTable<WindowMessage, 8> kWindowMessages{{
     {WindowMessage::AioTargetExists, "Target File for ALL Exist!!", "", Icon::Warning},
     {WindowMessage::BadVidAndPid, "invoid VID and PID.\nthey should like 1f3a and 62c0", "",
      Icon::Warning},
@@ -27,6 +29,10 @@ inline constexpr MessageTable<WindowMessage, 7> kWindowMessages{{
      Icon::Warning},
     {WindowMessage::InfModified, "Modify inf ok!\nPlease copy file to c:\\windows\\inf.", "",
      Icon::Information},
+    {WindowMessage::BurnRunning,
+     "A burn is running. Wait until RESULT shows how it ended, then close the program: closing "
+     "now would leave the camera half burned.",
+     "", Icon::Warning},
 }};
 static_assert(HasEveryRowInOrder(kWindowMessages));
 

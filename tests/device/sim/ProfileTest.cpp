@@ -18,11 +18,11 @@ TEST(CameraProfile, RoundTripsThroughItsText) {
     profile.openResult = -2;
     profile.resetResult = 0;
     profile.timing = SimTiming::Realistic;
-    profile.faults = {{FaultKind::RomVersion, 0},  {FaultKind::ReadAt, 0xFFFF},
-                      {FaultKind::StuckAt, 0x20},  {FaultKind::WriteAt, 0},
-                      {FaultKind::Bypass, 0},      {FaultKind::Close, 0},
-                      {FaultKind::FlipAt, 0xABCD}, {FaultKind::FailNth, 1},
-                      {FaultKind::FailNth, 4096},  {FaultKind::DisconnectAt, 12}};
+    profile.faults = {
+        {FaultKind::RomVersion, 0},    {FaultKind::ReadAt, 0xFFFF}, {FaultKind::StuckAt, 0x20},
+        {FaultKind::WriteAt, 0},       {FaultKind::Bypass, 0},      {FaultKind::Close, 0},
+        {FaultKind::FlipAt, 0xABCD},   {FaultKind::FailNth, 1},     {FaultKind::FailNth, 4096},
+        {FaultKind::DisconnectAt, 12}, {FaultKind::ThrowNth, 3}};
     EXPECT_EQ(ParseProfile(FormatProfile(profile)), profile);
 
     CameraProfile defaults;

@@ -157,7 +157,8 @@ TEST_F(SimCommandTest, BadArgumentsCreateNothing) {
     }
     run({"create", "cam", "--rom", "694R0,01,20,05", "--fail", "fail-nth@0"});
     EXPECT_THAT(err.str(), HasSubstr("--fail: \"fail-nth@0\" is not rom-version, probe, erase"));
-    EXPECT_THAT(err.str(), HasSubstr("fail-nth@N or disconnect@N (N a call number from 1)"));
+    EXPECT_THAT(err.str(),
+                HasSubstr("fail-nth@N, disconnect@N or throw-nth@N (N a call number from 1)"));
     err.str("");
     run({"create", "cam", "--rom", "694R0,01,20,05", "--bogus", "x"});
     EXPECT_THAT(err.str(), HasSubstr("--bogus"));

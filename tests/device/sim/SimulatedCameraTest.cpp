@@ -388,6 +388,23 @@ TEST(LibraryCalls, TheNthCallFailsAloneAndChangesNothing) {
     }
 }
 
+// throw-nth@2 makes each call in turn throw as the second call, with the camera unchanged; the
+// next call goes through.
+TEST(LibraryCalls, TheNthCallThrowsAloneAndChangesNothing) {
+    for (const auto& c : kEveryCall) {
+        SCOPED_TRACE(c.function);
+        auto camera = busyCamera({{FaultKind::ThrowNth, 2}});
+        ASSERT_EQ(camera->Initialize_DriverInterface(), open_result::DefaultDriverMode);
+        const auto before = stateOf(*camera);
+        EXPECT_THROW(c.call(*camera), SimError);
+        EXPECT_EQ(stateOf(*camera), before);
+
+        auto healthy = busyCamera({});
+        healthy->Initialize_DriverInterface();
+        EXPECT_EQ(c.call(*camera), c.call(*healthy));
+    }
+}
+
 TEST(LibraryCalls, FromTheDisconnectOnEveryCallFailsAndTheCameraIsGone) {
     auto camera = busyCamera({{FaultKind::DisconnectAt, 3}});
     ASSERT_EQ(camera->Initialize_DriverInterface(), open_result::DefaultDriverMode);
