@@ -2,7 +2,7 @@
 tindrel_install_deps() {
     local packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
                     libcsv-dev
-                    libcli11-dev tshark)
+                    libcli11-dev tshark xvfb xdotool openbox x11-utils)
     local missing=()
     for p in "${packages[@]}"; do
         dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -318,6 +318,15 @@ void Dialog::showControl(ControlId id, bool shown) {
            [&](ControlState& control) { return std::exchange(control.shown, shown) != shown; });
 }
 
+Tone Dialog::tone(ControlId id) const {
+    return read(id, [](const ControlState& control) { return control.tone; });
+}
+
+void Dialog::setTone(ControlId id, Tone tone) {
+    change(id, Change::State,
+           [&](ControlState& control) { return std::exchange(control.tone, tone) != tone; });
+}
+
 bool Dialog::isChecked(ControlId id) const {
     return read(id, [](const ControlState& control) { return control.checked; });
 }

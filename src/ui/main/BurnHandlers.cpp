@@ -76,7 +76,7 @@ void CTindrelDlg::runBurnWorker(ModelState& state, const BurnOptions& options) {
     auto access = std::make_shared<std::optional<TindrelModel::RunAccess>>(std::move(run));
     host().startThread([this, access, options] {
         WindowBurnObserver observer(*this);
-        BurnWorker({lib_, (*access)->state(), options, observer});
+        observer.outcome(BurnWorker({lib_, (*access)->state(), options, observer}));
         access->reset();
     });
 }

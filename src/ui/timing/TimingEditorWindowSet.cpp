@@ -6,8 +6,10 @@ namespace tindrel {
 
 TimingEditorWindowSet::TimingEditorWindowSet(DialogHost& host, TimingTableDocument& document,
                                              SettingsEditor& asic, SettingsEditor& xu)
-    : config_(host, document, *this), asic_(asic), xu_(xu) {
-    host.createWindow(config_);
+    : host_(host), config_(host, document, *this), asic_(asic), xu_(xu) {}
+
+void TimingEditorWindowSet::createWindows(const Dialog* owner) {
+    host_.createWindow(config_, owner);
 }
 
 void TimingEditorWindowSet::attachTree(CTimingTableDlg& tree) {
