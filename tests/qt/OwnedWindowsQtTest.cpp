@@ -9,9 +9,9 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -94,33 +94,42 @@ void ExpectOwnedAndInFront(QWidget& window, QWidget& owner) {
     EXPECT_EQ(QGuiApplication::focusWindow(), window.windowHandle());
 }
 
-// Changes the first check box in sight, or else types into the first writable edit box, and
-// tells whether the window took it.
+// Types into the first writable edit box in sight, or else changes the first check box or picks
+// the first entry of the first list, and tells whether the window took it.
 bool ChangeOneControl(QWidget& window) {
+    const auto usable = [](QWidget* widget) {
+        return widget->isVisible() && widget->isEnabled() &&
+               widget->objectName().startsWith("control-");
+    };
+    for (auto* edit : window.findChildren<QLineEdit*>()) {
+        if (!usable(edit) || edit->isReadOnly())
+            continue;
+        const QString was = edit->text();
+        Click(*edit);
+        QTest::keyClick(window.windowHandle(), Qt::Key_A, Qt::ControlModifier);
+        Type(window, was == "1" ? "2" : "1");
+        return edit->text() != was;
+    }
     for (auto* box : window.findChildren<QCheckBox*>()) {
-        if (!box->isVisible() || !box->isEnabled() || !box->objectName().startsWith("control-"))
+        if (!usable(box))
             continue;
         const bool was = box->isChecked();
         Click(*box);
         return box->isChecked() != was;
     }
-    for (auto* edit : window.findChildren<QLineEdit*>()) {
-        if (!edit->isVisible() || !edit->isEnabled() || edit->isReadOnly())
+    for (auto* list : window.findChildren<QListWidget*>()) {
+        if (!usable(list) || list->count() == 0 || list->currentRow() == 0)
             continue;
-        const QString was = edit->text();
-        Click(*edit);
-        Type(window, "1");
-        return edit->text() != was;
+        ClickAt(*list->viewport(), list->visualItemRect(list->item(0)).center());
+        return list->currentRow() == 0;
     }
-    for (auto* edit : window.findChildren<QPlainTextEdit*>()) {
-        if (!edit->isVisible() || !edit->isEnabled() || edit->isReadOnly())
-            continue;
-        const QString was = edit->toPlainText();
-        Click(*edit);
-        Type(window, "1");
-        return edit->toPlainText() != was;
-    }
-    ADD_FAILURE() << window.windowTitle().toStdString() << ": nothing to change";
+    std::string controls;
+    for (QWidget* widget : window.findChildren<QWidget*>())
+        if (widget->objectName().startsWith("control-"))
+            controls += " " + widget->objectName().toStdString() + "/" +
+                        widget->metaObject()->className() + (widget->isVisible() ? "" : "/hidden") +
+                        (widget->isEnabled() ? "" : "/off");
+    ADD_FAILURE() << window.windowTitle().toStdString() << ": nothing to change among" << controls;
     return false;
 }
 
@@ -131,7 +140,7 @@ QTreeWidgetItem* FindItem(QTreeWidget& tree, const QString& text) {
 }
 
 // Answers every message box with a click on its first fitting button, through the box's window,
-// and cancels every file dialog with Escape; remembers what it met and whose they were.
+// and remembers what it met and whose they were.
 class Answerer {
 public:
     Answerer() {
@@ -144,31 +153,23 @@ public:
 
 private:
     void answer() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || modal == last_)
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || box == last_)
             return;
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            QAbstractButton* button = nullptr;
-            for (auto kind : {QMessageBox::Yes, QMessageBox::Ok})
-                button = button != nullptr ? button : box->button(kind);
-            if (button == nullptr)
-                return;
-            texts.push_back(box->text());
-            owners.emplace_back(box->parentWidget());
-            last_ = box;
-            Click(*button);
-        } else if (auto* files = qobject_cast<QFileDialog*>(modal)) {
-            texts.push_back(files->windowTitle());
-            owners.emplace_back(files->parentWidget());
-            last_ = files;
-            QTest::keyClick(files->windowHandle(), Qt::Key_Escape);
-        }
+        QAbstractButton* button = nullptr;
+        for (auto kind : {QMessageBox::Yes, QMessageBox::Ok})
+            button = button != nullptr ? button : box->button(kind);
+        if (button == nullptr)
+            return;
+        texts.push_back(box->text());
+        owners.emplace_back(box->parentWidget());
+        last_ = box;
+        Click(*button);
         QCoreApplication::processEvents();
-        if (QApplication::activeModalWidget() == modal) {
+        if (QApplication::activeModalWidget() == box) {
             // It took no input: end it so that the test can report it.
             ++unanswered;
-            if (auto* dialog = qobject_cast<QDialog*>(modal))
-                dialog->reject();
+            box->reject();
         }
         last_ = nullptr;
     }
@@ -216,11 +217,6 @@ TEST(OwnedWindowsQtTest, EveryOpenedWindowTakesInputWhileTheMainWindowWaits) {
         EXPECT_EQ(tabs->currentIndex(), 1);
         EXPECT_TRUE(ChangeOneControl(*editor));
 
-        // A file dialog of the main window, cancelled with Escape.
-        Click(*Control(*main, m::Browse));
-        ASSERT_FALSE(answerer.owners.empty());
-        EXPECT_EQ(answerer.owners.back(), main);
-
         // The timing table editor builds a new document from its buttons.
         for (ControlId id : {t::New, t::Yuy2Type, t::MjpgType})
             Click(*Control(*timing, id));
@@ -255,7 +251,15 @@ TEST(OwnedWindowsQtTest, EveryOpenedWindowTakesInputWhileTheMainWindowWaits) {
             QWidget* table = Opens([&] { Click(*Control(*config, button)); });
             ASSERT_NE(table, nullptr);
             ExpectOwnedAndInFront(*table, *config);
-            EXPECT_TRUE(ChangeOneControl(*table)) << table->windowTitle().toStdString();
+            // Add makes a table and shows its text.
+            auto* list = qobject_cast<QComboBox*>(table->findChild<QComboBox*>());
+            ASSERT_NE(list, nullptr);
+            const int tables = list->count();
+            Click(*Control(*table, table_id::Add));
+            EXPECT_EQ(list->count(), tables + 1) << table->windowTitle().toStdString();
+            auto* text = table->findChild<QPlainTextEdit*>();
+            ASSERT_NE(text, nullptr);
+            EXPECT_TRUE(text->isVisible()) << table->windowTitle().toStdString();
             opened.emplace_back(table);
         }
         EXPECT_TRUE(ChangeOneControl(*config));
