@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 // The parameter editor and the timing table editor as a user meets them on an X server with a
 // window manager: the pointer is moved and clicked by xdotool, so the window manager's stacking,
@@ -30,6 +31,22 @@ namespace m = main_id;
 namespace t = timing_id;
 
 constexpr int kPatience = 10000;
+
+// One application on the X server UnderXvfb.sh started, gone before the program's statics are.
+class XcbEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
+    void TearDown() override { app_.reset(); }
+
+private:
+    int argc_ = 1;
+    char name_[14] = "desktop_tests";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> app_;
+};
+
+[[maybe_unused]] const ::testing::Environment* const environment =
+    ::testing::AddGlobalTestEnvironment(new XcbEnvironment);
 
 QWidget* Control(QWidget& window, ControlId id) {
     auto* widget = window.findChild<QWidget*>(QStringLiteral("control-%1").arg(id));
@@ -76,8 +93,16 @@ TEST(RealPointer, TheParameterAndTimingEditorsTakeClicksOverTheWaitingMainWindow
             return;
         driven = true;
         driver.stop();
+        // However the driving ends, the main window's close box ends the program.
+        const std::unique_ptr<QWindow, void (*)(QWindow*)> closer(
+            main->windowHandle(), [](QWindow* window) { window->close(); });
         ASSERT_TRUE(QTest::qWaitForWindowExposed(main->windowHandle(), kPatience));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(timing->windowHandle(), kPatience));
+        // The timing editor opens over the main window; the user moves it aside, as a user would
+        // to reach the main window's buttons.
+        timing->move(main->frameGeometry().right() + 10, 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return timing->x() > main->frameGeometry().right(); },
+                                    kPatience));
 
         // The parameter editor opens over the main window and takes a click on a tab, a click
         // into a box and the keys typed there; EXIT closes it.
@@ -107,25 +132,32 @@ TEST(RealPointer, TheParameterAndTimingEditorsTakeClicksOverTheWaitingMainWindow
         EXPECT_TRUE(PointerClick(*exit, [&] { return !editor->isVisible(); }))
             << "EXIT did not close the editor";
 
-        // The timing table editor: New (after its question, when it asks one, takes a click) shows
-        // the format boxes, which take a click.
+        // The timing table editor: New asks first, and its handler waits for the answer, so the
+        // question is answered with a click from a timer while the handler waits; then the format
+        // boxes it shows take a click.
         auto* yuy2 = qobject_cast<QCheckBox*>(Control(*timing, t::Yuy2Type));
         ASSERT_NE(yuy2, nullptr);
-        EXPECT_TRUE(PointerClick(*Control(*timing, t::New), [&] {
-            return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr ||
-                   yuy2->isVisible();
-        })) << "New did nothing";
-        if (auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        bool asked = false;
+        QTimer answerer;
+        QObject::connect(&answerer, &QTimer::timeout, [&] {
+            auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (asked || question == nullptr || !question->windowHandle()->isExposed())
+                return;
+            asked = true;
             QAbstractButton* yes = question->button(QMessageBox::Yes);
             ASSERT_NE(yes, nullptr);
             EXPECT_TRUE(PointerClick(*yes, [&] { return !question->isVisible(); }))
                 << "the question took no click";
-        }
+        });
+        answerer.start(0);
+        EXPECT_TRUE(PointerClick(*Control(*timing, t::New), [&] { return yuy2->isVisible(); }))
+            << "New did nothing";
+        answerer.stop();
+        EXPECT_TRUE(asked);
         ASSERT_TRUE(QTest::qWaitFor([&] { return yuy2->isVisible(); }, kPatience));
         const bool was = yuy2->isChecked();
         EXPECT_TRUE(PointerClick(*yuy2, [&] { return yuy2->isChecked() != was; }))
             << "the timing editor took no click";
-        main->windowHandle()->close();
     });
     driver.start(0);
     app.run();

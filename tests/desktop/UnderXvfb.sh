@@ -19,7 +19,7 @@ finish() {
 trap finish EXIT
 mkfifo "$work/display"
 # The server picks a free display and writes its number once it takes connections.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" &
+Xvfb -displayfd 3 -screen 0 2560x1600x24 -nolisten tcp 3>"$work/display" &
 server=$!
 read -r number <"$work/display"
 export DISPLAY=":$number"
@@ -30,4 +30,6 @@ for _ in $(seq 100); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.1
 done
+# The X platform's session bus library keeps a buffer to the end; the test's own leaks still count.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp"
 QT_QPA_PLATFORM=xcb "$@"

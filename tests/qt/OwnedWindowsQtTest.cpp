@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -197,6 +198,9 @@ TEST(OwnedWindowsQtTest, EveryOpenedWindowTakesInputWhileTheMainWindowWaits) {
         if (driven || main == nullptr || shown.size() < 2)
             return;
         driven = true;
+        // However the driving ends, the main window's close box ends the program.
+        const std::unique_ptr<QWindow, void (*)(QWindow*)> closer(
+            main->windowHandle(), [](QWindow* window) { window->close(); });
         QWidget* timing = nullptr;
         for (QWidget* window : shown)
             timing = window->windowTitle() == "Timing Table" ? window : timing;
@@ -267,8 +271,6 @@ TEST(OwnedWindowsQtTest, EveryOpenedWindowTakesInputWhileTheMainWindowWaits) {
         // The message boxes belong to the windows whose handlers asked.
         for (const QPointer<QWidget>& owner : answerer.owners)
             EXPECT_NE(owner.data(), nullptr);
-        // The main window's close box ends the program.
-        main->windowHandle()->close();
     });
     driver.start(0);
     app.run();
