@@ -70,6 +70,7 @@ ControlState WithoutTreeItems(const ControlState& control) {
     copy.enabled = control.enabled;
     copy.checked = control.checked;
     copy.readOnly = control.readOnly;
+    copy.tone = control.tone;
     copy.textLimit = control.textLimit;
     copy.items = control.items;
     copy.selection = control.selection;
