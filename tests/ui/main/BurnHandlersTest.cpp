@@ -55,15 +55,19 @@ TEST_F(BurnHandlersTest, GoBurnsOnTheWorkerAndRestoresTheWindow) {
 }
 
 // RESULT keeps its texts and tells the outcome by its tone, the failed step's indicator too; the
-// next pass starts plain.
+// other steps stay plain.
 TEST_F(BurnHandlersTest, TheOutcomeTonesResultAndTheFailedStep) {
     const struct {
         const char* name;
         std::vector<Fault> faults;
         Tone result;
-        Tone verify;
-    } cases[] = {{"a good pass", {}, Tone::Good, Tone::Normal},
-                 {"a verify that fails", {{FaultKind::FlipAt, 0x100}}, Tone::Bad, Tone::Bad}};
+        // The step that fails; kStaticId for none.
+        ControlId failed;
+    } cases[] = {{"a good pass", {}, Tone::Good, kStaticId},
+                 {"a flipped byte fails the blank check",
+                  {{FaultKind::FlipAt, 0x100}},
+                  Tone::Bad,
+                  m::CheckIndicator}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto& w = startFixed694(c.faults);
@@ -71,9 +75,10 @@ TEST_F(BurnHandlersTest, TheOutcomeTonesResultAndTheFailedStep) {
         host.waitIdle();
         (void)messages();
         EXPECT_EQ(w.tone(m::ResultIndicator), c.result) << w.text(m::ResultIndicator);
-        EXPECT_EQ(w.tone(m::VerifyIndicator), c.verify) << w.text(m::VerifyIndicator);
-        for (ControlId step : {m::EraseIndicator, m::CheckIndicator, m::ProgIndicator})
-            EXPECT_EQ(w.tone(step), Tone::Normal) << step;
+        for (ControlId step :
+             {m::EraseIndicator, m::CheckIndicator, m::ProgIndicator, m::VerifyIndicator})
+            EXPECT_EQ(w.tone(step), step == c.failed ? Tone::Bad : Tone::Normal)
+                << step << " " << w.text(step);
         EXPECT_TRUE(w.text(m::ResultIndicator) == "RESULT" ||
                     w.text(m::ResultIndicator).starts_with("SUCCESS\n"));
     }
