@@ -24,6 +24,10 @@ struct TreeItem {
     bool bold = false;
 };
 
+// How a control tells an outcome; the host picks the colours (green, red) that carry it across a
+// room.
+enum class Tone { Normal, Good, Bad };
+
 // Everything a control shows. Which fields mean something depends on the kind: items and
 // selection for lists and tab sheets (the page captions and the page in front), the range and
 // position for progress bars and sliders, tree items for trees (siblings in their order, every
@@ -36,6 +40,7 @@ struct ControlState {
     bool enabled = true;
     bool checked = false;
     bool readOnly = false;
+    Tone tone = Tone::Normal;
     int textLimit = 0;
     std::vector<std::string> items{};
     int selection = -1;

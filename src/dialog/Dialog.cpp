@@ -72,6 +72,7 @@ ControlState WithoutTreeItems(const ControlState& control) {
     copy.enabled = control.enabled;
     copy.checked = control.checked;
     copy.readOnly = control.readOnly;
+    copy.tone = control.tone;
     copy.textLimit = control.textLimit;
     copy.items = control.items;
     copy.selection = control.selection;
@@ -318,6 +319,15 @@ bool Dialog::isShown(ControlId id) const {
 void Dialog::showControl(ControlId id, bool shown) {
     change(id, Change::State,
            [&](ControlState& control) { return std::exchange(control.shown, shown) != shown; });
+}
+
+Tone Dialog::tone(ControlId id) const {
+    return read(id, [](const ControlState& control) { return control.tone; });
+}
+
+void Dialog::setTone(ControlId id, Tone tone) {
+    change(id, Change::State,
+           [&](ControlState& control) { return std::exchange(control.tone, tone) != tone; });
 }
 
 bool Dialog::isChecked(ControlId id) const {

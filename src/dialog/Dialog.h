@@ -71,6 +71,9 @@ public:
     Rect place(ControlId id) const;
     void move(ControlId id, Rect place);
 
+    Tone tone(ControlId id) const;
+    void setTone(ControlId id, Tone tone);
+
     // Drop-down lists, list boxes. Selecting an index outside the items clears the selection.
     std::vector<std::string> items(ControlId id) const;
     void setItems(ControlId id, std::vector<std::string> items);

@@ -70,10 +70,14 @@ public:
     virtual std::optional<int> popupMenu(const Dialog& owner,
                                          const std::vector<MenuEntry>& entries) = 0;
     // Creates a modeless window for the dialog and runs its initialisation; the window shows
-    // while the dialog is visible. Window thread only.
-    virtual void createWindow(Dialog& dialog) = 0;
-    // Shows the dialog and returns the code it ended with. Window thread only.
-    virtual int runModal(Dialog& dialog) = 0;
+    // while the dialog is visible. A window opened by another one is owned by it: it takes input
+    // while its owner waits, stays in front of it and closes with it. Window thread only.
+    virtual void createWindow(Dialog& dialog, const Dialog* owner) = 0;
+    void createWindow(Dialog& dialog) { createWindow(dialog, nullptr); }
+    // Shows the dialog, owned by owner's window, and returns the code it ended with. Window
+    // thread only.
+    virtual int runModal(Dialog& dialog, const Dialog* owner) = 0;
+    int runModal(Dialog& dialog) { return runModal(dialog, nullptr); }
     // Runs the work on a thread of its own, behind a barrier that catches what it throws. Throws
     // std::system_error when no thread can be started.
     virtual void startThread(std::function<void()> work) = 0;

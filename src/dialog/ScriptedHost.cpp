@@ -240,12 +240,12 @@ void ScriptedHost::detach(Dialog& dialog) {
     std::erase(pages_, &dialog);
 }
 
-void ScriptedHost::createWindow(Dialog& dialog) {
+void ScriptedHost::createWindow(Dialog& dialog, const Dialog*) {
     attach(dialog);
     dialog.initialize();
 }
 
-int ScriptedHost::runModal(Dialog& dialog) {
+int ScriptedHost::runModal(Dialog& dialog, const Dialog*) {
     attach(dialog);
     dialog.show(true);
     dialog.initialize();

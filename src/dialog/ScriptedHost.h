@@ -74,8 +74,11 @@ public:
                                                     const FileDialogRequest& request) override;
     std::optional<int> popupMenu(const Dialog& owner,
                                  const std::vector<MenuEntry>& entries) override;
-    void createWindow(Dialog& dialog) override;
-    int runModal(Dialog& dialog) override;
+    using DialogHost::createWindow;
+    using DialogHost::runModal;
+    // Owners do not matter headless: every window takes the script's input.
+    void createWindow(Dialog& dialog, const Dialog* owner) override;
+    int runModal(Dialog& dialog, const Dialog* owner) override;
     void startThread(std::function<void()> work) override;
     void finishThreads() override { waitIdle(); }
     void postToWindowThread(std::function<void()> task) override;

@@ -1,14 +1,17 @@
 #include "qt/ControlWidgets.h"
 
+#include "qt/FittedCaptions.h"
 #include "qt/QtText.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -17,6 +20,8 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <algorithm>
+#include <map>
 
 namespace tindrel {
 
@@ -89,10 +94,40 @@ template <typename List> void ApplyItems(List* list, const ControlState& state) 
     SetCurrent(list, state.selection);
 }
 
+// A path longer than its box shows from its file name on, the whole path in the tooltip; the box
+// the user types in is left alone.
+void ShowFileName(QLineEdit* line) {
+    const QString text = line->text();
+    const bool fits = line->fontMetrics().horizontalAdvance(text) < line->contentsRect().width();
+    line->setToolTip(fits ? QString() : text);
+    if (fits || line->hasFocus())
+        return;
+    const qsizetype slash = std::max(text.lastIndexOf('/'), text.lastIndexOf('\\'));
+    line->setCursorPosition(static_cast<int>(slash + 1));
+}
+
+// The host's colours for a control's tone: green for a good outcome, red for a bad one.
+void ApplyTone(QWidget* widget, Tone tone) {
+    static const std::map<Tone, QColor> colours{{Tone::Good, QColor(0, 150, 60)},
+                                                {Tone::Bad, QColor(205, 30, 30)}};
+    const auto colour = colours.find(tone);
+    if (colour == colours.end()) {
+        widget->setPalette(QPalette());
+        return;
+    }
+    QPalette palette = widget->palette();
+    for (auto role : {QPalette::Button, QPalette::Window})
+        palette.setColor(role, colour->second);
+    for (auto role : {QPalette::ButtonText, QPalette::WindowText})
+        palette.setColor(role, Qt::white);
+    widget->setPalette(palette);
+}
+
 void ApplyEdit(QWidget* widget, const ControlState& state) {
     if (auto* line = qobject_cast<QLineEdit*>(widget)) {
         if (line->text() != ToQString(state.text)) {
             line->setText(ToQString(state.text));
+            ShowFileName(line);
         }
         line->setReadOnly(state.readOnly);
         line->setMaxLength(state.textLimit > 0 ? state.textLimit : 32767);
@@ -108,6 +143,7 @@ void ApplyTabs(QTabWidget* tabs, const ControlState& state) {
     for (int i = 0; i < tabs->count() && static_cast<std::size_t>(i) < state.items.size(); ++i) {
         tabs->setTabText(i, ToQString(state.items[static_cast<std::size_t>(i)]));
     }
+    FitTabCaptions(*tabs);
     tabs->setCurrentIndex(state.selection);
 }
 
@@ -171,8 +207,12 @@ void ApplyControlState(QWidget* widget, const ControlState& state) {
     case ControlKind::CheckBox:
     case ControlKind::Radio: {
         auto* button = static_cast<QAbstractButton*>(widget);
-        button->setText(ToQString(state.text));
+        if (state.kind == ControlKind::PushButton || state.kind == ControlKind::DefaultButton)
+            SetFittedCaption(*button, ToQString(state.text));
+        else
+            button->setText(ToQString(state.text));
         button->setChecked(state.checked);
+        ApplyTone(widget, state.tone);
         break;
     }
     case ControlKind::Edit:

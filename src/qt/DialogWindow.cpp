@@ -2,6 +2,7 @@
 
 #include "dialog/DialogMessages.h"
 #include "qt/ControlWidgets.h"
+#include "qt/FittedCaptions.h"
 #include "qt/QtText.h"
 #include "qt/ScrollingSurface.h"
 
@@ -212,6 +213,7 @@ void DialogWindow::rebuildPages(Dialog& dialog, ControlId id, QTabWidget* tabs) 
         tabs->addTab(surface, ToQString(state.items[i]));
     }
     tabs->setCurrentIndex(state.selection);
+    FitTabCaptions(*tabs);
 }
 
 void DialogWindow::refresh(Dialog& dialog, ControlId id, Change change) {
@@ -254,7 +256,13 @@ void DialogWindow::refreshWindow() {
         }
         return;
     }
+    const bool appearing = dialog_->visible() && !isVisible();
     setVisible(dialog_->visible());
+    if (appearing) {
+        // A window the user opens is the one to work in, also over a window it does not belong to.
+        raise();
+        activateWindow();
+    }
 }
 
 void DialogWindow::reject() {

@@ -26,6 +26,8 @@ public:
     DialogWindow& operator=(const DialogWindow&) = delete;
 
     Dialog* dialog() const { return dialog_; }
+    // Whether the window shows the dialog, as its own or as a page of one of its tab sheets.
+    bool shows(const Dialog& dialog) const { return observes(&dialog); }
 
 protected:
     void reject() override;

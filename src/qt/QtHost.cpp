@@ -1,6 +1,7 @@
 #include "qt/QtHost.h"
 
 #include "dialog/DialogMessages.h"
+#include "qt/FittedCaptions.h"
 #include "qt/QtText.h"
 
 #include <QApplication>
@@ -111,9 +112,29 @@ DialogWindow* QtHost::windowOf(const Dialog& dialog) const {
     return nullptr;
 }
 
+DialogWindow* QtHost::windowShowing(const Dialog* dialog) const {
+    if (dialog == nullptr) {
+        return nullptr;
+    }
+    // A page of a tab sheet is shown by the window that holds the sheet.
+    for (const QPointer<DialogWindow>& window : windows_) {
+        if (window && window->shows(*dialog)) {
+            return window.data();
+        }
+    }
+    return nullptr;
+}
+
 QWidget* QtHost::ownerWindow(const Dialog* owner) const {
-    DialogWindow* window = owner != nullptr ? windowOf(*owner) : nullptr;
-    return window != nullptr ? window : QApplication::activeWindow();
+    if (DialogWindow* window = windowShowing(owner)) {
+        return window;
+    }
+    // Without a known owner the box belongs to the window the user works in, so that it never
+    // opens behind it.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        return modal;
+    }
+    return QApplication::activeWindow();
 }
 
 Answer QtHost::messageBox(const Dialog* owner, const MessageBoxRequest& request) {
@@ -122,6 +143,7 @@ Answer QtHost::messageBox(const Dialog* owner, const MessageBoxRequest& request)
             request.caption.empty() ? applicationName_ : ToQString(request.caption);
         QMessageBox box(ToQtIcon(request.icon), caption, ToQString(request.text),
                         ToQtButtons(request.buttons), ownerWindow(owner));
+        KeepCaptionInView(box);
         const InputGate::Modal modal(gate_);
         return FromQtButton(box.exec());
     });
@@ -187,14 +209,14 @@ std::optional<int> QtHost::popupMenu(const Dialog& owner, const std::vector<Menu
 }
 
 // The initialisation is a handler like any other: it may wait for the camera.
-void QtHost::createWindow(Dialog& dialog) {
-    windows_.emplace_back(new DialogWindow(dialog, false, gate_));
+void QtHost::createWindow(Dialog& dialog, const Dialog* owner) {
+    windows_.emplace_back(new DialogWindow(dialog, false, gate_, windowShowing(owner)));
     const InputGate::Busy busy(gate_);
     dialog.initialize();
 }
 
-int QtHost::runModal(Dialog& dialog) {
-    DialogWindow window(dialog, true, gate_, QApplication::activeWindow());
+int QtHost::runModal(Dialog& dialog, const Dialog* owner) {
+    DialogWindow window(dialog, true, gate_, owner != nullptr ? ownerWindow(owner) : nullptr);
     windows_.emplace_back(&window);
     dialog.show(true);
     {

@@ -34,8 +34,10 @@ public:
                                                     const FileDialogRequest& request) override;
     std::optional<int> popupMenu(const Dialog& owner,
                                  const std::vector<MenuEntry>& entries) override;
-    void createWindow(Dialog& dialog) override;
-    int runModal(Dialog& dialog) override;
+    using DialogHost::createWindow;
+    using DialogHost::runModal;
+    void createWindow(Dialog& dialog, const Dialog* owner) override;
+    int runModal(Dialog& dialog, const Dialog* owner) override;
     void startThread(std::function<void()> work) override;
     void finishThreads() override;
     // The worker threads not joined yet.
@@ -44,6 +46,8 @@ public:
 
 private:
     template <typename Result> Result onWindowThread(const std::function<Result()>& task);
+    // The window showing the dialog or the page, if any.
+    DialogWindow* windowShowing(const Dialog* dialog) const;
     QWidget* ownerWindow(const Dialog* owner) const;
     void showFailure(const std::string& what);
 

@@ -170,6 +170,10 @@ Worker::Start Worker::start() {
             return Start::RestoreOnly;
         }
     }
+    if (options_.steps.prog && !PrepareTargetFolder(options_.targets, observer_)) {
+        endOfRun();
+        return success_;
+    }
     if (options_.sensorFromFile &&
         !LoadSensorTableFile(connection_, run_.state.sensorFile, image_, run_.state.parameters,
                              run_.state.timingDocument.get(), observer_)) {

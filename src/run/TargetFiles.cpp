@@ -3,6 +3,7 @@
 #include "burn/BurnStep.h"
 #include "burn/FixedAreas.h"
 #include "common/FileAccess.h"
+#include "common/FileMessages.h"
 #include "device/DeviceMessages.h"
 #include "tools/ToolMessages.h"
 
@@ -10,6 +11,8 @@
 #include <array>
 #include <cstdio>
 #include <iterator>
+#include <system_error>
+#include <utility>
 
 namespace tindrel {
 namespace {
@@ -258,6 +261,26 @@ bool TargetWriter::defects() {
 }
 
 } // namespace
+
+bool PrepareTargetFolder(const TargetOptions& targets, MessageSink& sink) {
+    const std::pair<bool, const char*> files[] = {{targets.saveAll, "-AIO.SRC"},
+                                                  {targets.saveDescriptor, "-CUD.SDAT"},
+                                                  {targets.saveParameters, "-PAR.DAT"},
+                                                  {targets.saveSensor, "-SEN.TXT"},
+                                                  {targets.saveDefects, "-DPC.BIN"}};
+    const auto first = std::find_if(std::begin(files), std::end(files),
+                                    [](const auto& file) { return file.first; });
+    if (first == std::end(files))
+        return true;
+    const std::filesystem::path path(TargetBaseName(targets) + first->second);
+    const std::filesystem::path folder = path.parent_path();
+    std::error_code error;
+    if (folder.empty() || std::filesystem::is_directory(folder, error) ||
+        std::filesystem::create_directories(folder, error))
+        return true;
+    sink.message(MessageOf(FileMessage::CantOpenPath, {path.string()}));
+    return false;
+}
 
 std::string TargetBaseName(const TargetOptions& targets) {
     std::string base = targets.targetPath;

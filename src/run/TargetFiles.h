@@ -34,6 +34,11 @@ struct TargetFileStep {
 // the file).
 bool WriteTargetFiles(const TargetFileStep& step);
 
+// Creates the folder the checked "Save File" boxes write into when it does not exist, so that a
+// run finds out before the erase, not after the verify, that its files cannot be written. False
+// with a message naming the first file when the folder cannot be made.
+bool PrepareTargetFolder(const TargetOptions& targets, MessageSink& sink);
+
 // The target path with the "_AIO" of an all-in-one target dropped.
 std::string TargetBaseName(const TargetOptions& targets);
 

@@ -117,6 +117,7 @@ TEST(ConfigEditorQtTest, EveryModeOfTheThreeWindowsIsTidy) {
         NoSettings asic;
         NoSettings xu;
         TimingEditorWindowSet windows(host, document, asic, xu);
+        windows.createWindows(nullptr);
         CConfigDlg& config = windows.configEditor();
 
         ConfigOpening opening;

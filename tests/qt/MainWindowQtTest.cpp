@@ -115,6 +115,10 @@ TEST(MainWindowQtTest, GoBurnsTheCameraAndTheWindowShowsSuccess) {
     EXPECT_EQ(answered, std::vector<QString>{"Parameters or Timing Table Is Empty!! The "
                                              "Descriptor Would Not Be Burned!!"});
     EXPECT_TRUE(dialog.text(m::ResultIndicator).starts_with("SUCCESS\n"));
+    // Seen across the room: RESULT is painted green.
+    const QColor result =
+        Find<QPushButton>(*window, m::ResultIndicator)->palette().color(QPalette::Button);
+    EXPECT_GT(result.green(), 2 * result.red()) << result.name().toStdString();
     EXPECT_TRUE(Find<QWidget>(*window, m::ResultIndicator)->isVisible());
     EXPECT_EQ(Find<QProgressBar>(*window, m::Progress)->value(), 68);
     EXPECT_TRUE(window->isEnabled());

@@ -2,6 +2,7 @@
 // captions, progress and window changes, every failure of the table with its restore, the
 // disconnect of the camera in each step, and the CRC16 table.
 #include "RunRig.h"
+#include "common/FileMessages.h"
 #include "device/sim/SimulatedCamera.h"
 #include "image/Crc16.h"
 #include "params/CompactBlock.h"
@@ -333,6 +334,35 @@ TEST(BurnRun, ProgUncheckedWritesNoTargetFiles) {
                            .targetPath = (folder / "SOURCE").string()};
     ASSERT_TRUE(rig.run());
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
+// The target path's folder is made when it is missing; one that cannot be made (a file stands in
+// its way) ends the run before anything is erased, with the file named.
+TEST(BurnRun, TheTargetFolderIsMadeBeforeTheEraseOrTheRunEndsThere) {
+    const struct {
+        const char* folder;
+        bool passes;
+    } cases[] = {{"target/line", true}, {"blocker/target", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        TempFolder folder;
+        WriteBytes(folder / "blocker", {1});
+        RunRig rig(kFixed694);
+        rig.fillFixed694();
+        rig.options.targets.saveAll = true;
+        const auto target = folder / c.folder / "SOURCE";
+        rig.options.targets.targetPath = target.string();
+        EXPECT_EQ(rig.run(), c.passes) << testing::PrintToString(rig.observer.events);
+        const auto calls = rig.callNames();
+        EXPECT_EQ(std::find(calls.begin(), calls.end(), "EraseSF") != calls.end(), c.passes);
+        if (c.passes) {
+            EXPECT_EQ(ReadBytes(target.string() + "-AIO.SRC").size(), 0x10000u);
+            continue;
+        }
+        ASSERT_EQ(rig.observer.messages.size(), 1u);
+        EXPECT_EQ(rig.observer.messages[0].text,
+                  MessageOf(FileMessage::CantOpenPath, {target.string() + "-AIO.SRC"}).text);
+    }
 }
 
 TEST(BurnRun, Fixed2048GetsNoCrc16Table) {

@@ -91,7 +91,7 @@ void CTindrelDlg::runBurnWorker(ModelState& state, const BurnOptions& options) {
                 }
             } release{*this, *access};
             WindowBurnObserver observer(*this);
-            BurnWorker({lib_, (*access)->state(), options, observer});
+            observer.outcome(BurnWorker({lib_, (*access)->state(), options, observer}));
         });
     } catch (...) {
         access->reset();

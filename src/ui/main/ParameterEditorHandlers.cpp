@@ -29,7 +29,7 @@ void CTindrelDlg::openParameterEditor(ModelState& state, ControlId flashRadio) {
         return;
     connection.close();
     parameterEditor_ = std::make_unique<SetParamDialog>(host(), model_, lib_);
-    host().createWindow(*parameterEditor_);
+    host().createWindow(*parameterEditor_, this);
     parameterEditor_->show(true);
 }
 

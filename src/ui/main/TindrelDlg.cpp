@@ -128,16 +128,17 @@ void CTindrelDlg::onInit() {
 }
 
 void CTindrelDlg::createTimingEditor(TimingTableDocument& document) {
-    // The ASIC settings and XU editors start hidden, as children of the timing table editor.
+    // The sub-editors start hidden, owned by the timing table editor, whose window comes first.
     asicEditor_ = std::make_unique<CASICDlg>(host(), document, lib_);
     xuEditor_ = std::make_unique<CXUDlg>(host(), document);
-    host().createWindow(*asicEditor_);
-    host().createWindow(*xuEditor_);
     timingWindows_ =
         std::make_unique<TimingEditorWindowSet>(host(), document, *asicEditor_, *xuEditor_);
     timingEditor_ = std::make_unique<CTimingTableDlg>(host(), document, lib_, *timingWindows_);
     timingWindows_->attachTree(*timingEditor_);
-    host().createWindow(*timingEditor_);
+    host().createWindow(*timingEditor_, this);
+    host().createWindow(*asicEditor_, timingEditor_.get());
+    host().createWindow(*xuEditor_, timingEditor_.get());
+    timingWindows_->createWindows(timingEditor_.get());
 }
 
 bool CTindrelDlg::startUpConnection(DeviceConnection& connection, ModelState& state) {
@@ -315,7 +316,7 @@ void CTindrelDlg::onFlashTypeChanged(ModelState& state) {
 
 void CTindrelDlg::showAbout() {
     Dialog about(host(), AboutLayout());
-    host().runModal(about);
+    host().runModal(about, this);
 }
 
 void CTindrelDlg::showMode(bool separate) {

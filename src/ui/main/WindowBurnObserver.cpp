@@ -1,6 +1,10 @@
 #include "ui/main/WindowBurnObserver.h"
 
+#include "run/RunSteps.h"
 #include "ui/main/MainWindowIds.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace tindrel {
 namespace {
@@ -42,6 +46,19 @@ Answer WindowBurnObserver::ask(const Message& question, Buttons buttons) {
 
 void WindowBurnObserver::caption(RunCaption which, const std::string& text) {
     window_.setText(CaptionControl(which), text);
+    // A step's failure caption is painted as a failure; any other caption of a step or of RESULT
+    // starts over plainly.
+    const auto step =
+        std::find_if(std::begin(kPassSteps), std::end(kPassSteps),
+                     [which](const PassStepRow& row) { return row.indicator == which; });
+    if (step != std::end(kPassSteps))
+        window_.setTone(CaptionControl(which), text == step->failed ? Tone::Bad : Tone::Normal);
+    else if (which == RunCaption::Result)
+        window_.setTone(m::ResultIndicator, Tone::Normal);
+}
+
+void WindowBurnObserver::outcome(bool passed) {
+    window_.setTone(m::ResultIndicator, passed ? Tone::Good : Tone::Bad);
 }
 
 void WindowBurnObserver::windowEnabled(bool) {

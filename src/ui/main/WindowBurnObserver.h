@@ -24,6 +24,8 @@ public:
     void progressStep() override;
     void sensorSourceReset() override;
     void notice(const Message& message) override;
+    // Paints RESULT with the run's outcome once the run has ended.
+    void outcome(bool passed);
 
 private:
     Dialog& window_;

@@ -124,8 +124,8 @@ void CConfigDlg::onInit() {
     setItems(c::ScalingAverage, {kScalingAverageEntries.begin(), kScalingAverageEntries.end()});
     setItems(c::ScalingFifths, {kScalingFifthsEntries.begin(), kScalingFifthsEntries.end()});
     fillConfigList();
-    host().createWindow(initialTables_);
-    host().createWindow(frameRateTables_);
+    host().createWindow(initialTables_, this);
+    host().createWindow(frameRateTables_, this);
 }
 
 void CConfigDlg::fillConfigList() {

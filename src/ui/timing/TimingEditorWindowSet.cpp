@@ -57,7 +57,7 @@ private:
 
 TimingEditorWindowSet::TimingEditorWindowSet(DialogHost& host, TimingTableDocument& document,
                                              SettingsEditor& asic, SettingsEditor& xu)
-    : config_(host, document, *this) {
+    : host_(host), config_(host, document, *this) {
     editors_.push_back({SubEditorKind::Config, std::make_unique<ConfigWindow>(config_)});
     editors_.push_back(
         {SubEditorKind::InitialTable, std::make_unique<TableWindow>(config_.initialTableEditor())});
@@ -65,7 +65,10 @@ TimingEditorWindowSet::TimingEditorWindowSet(DialogHost& host, TimingTableDocume
                         std::make_unique<TableWindow>(config_.frameRateTableEditor())});
     editors_.push_back({SubEditorKind::Asic, std::make_unique<SettingsWindow>(asic)});
     editors_.push_back({SubEditorKind::Xu, std::make_unique<SettingsWindow>(xu)});
-    host.createWindow(config_);
+}
+
+void TimingEditorWindowSet::createWindows(const Dialog* owner) {
+    host_.createWindow(config_, owner);
 }
 
 void TimingEditorWindowSet::attachTree(CTimingTableDlg& tree) {

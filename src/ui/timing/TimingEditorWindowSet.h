@@ -16,13 +16,16 @@ namespace tindrel {
 class CTimingTableDlg;
 
 // The timing table editor's sub-editor windows: the config editor with its initial table and
-// frame rate table editors, created hidden with the set, and the ASIC settings and XU editors,
-// reached through their SettingsEditor seam.
+// frame rate table editors, created hidden by createWindows, and the ASIC settings and XU
+// editors, reached through their SettingsEditor seam.
 class TimingEditorWindowSet : public TimingEditorWindows {
 public:
     TimingEditorWindowSet(DialogHost& host, TimingTableDocument& document, SettingsEditor& asic,
                           SettingsEditor& xu);
 
+    // Creates the config editor's window and through it the table editors' windows, hidden,
+    // owned by the window that opens them (the tree editor's; none in a test of the set alone).
+    void createWindows(const Dialog* owner);
     // The tree editor that the config editor's saves refresh.
     void attachTree(CTimingTableDlg& tree);
 
@@ -50,6 +53,7 @@ private:
 
     SubEditorWindow& editor(SubEditorKind kind) const;
 
+    DialogHost& host_;
     CConfigDlg config_;
     // Every sub-editor, keyed by its kind.
     std::vector<SubEditorRow> editors_;

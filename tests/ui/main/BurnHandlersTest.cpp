@@ -14,8 +14,9 @@ namespace m = main_id;
 class BurnHandlersTest : public test::WindowFixture {
 protected:
     // A Fixed694 camera whose ROM code and parameters hold data, with valid string slots.
-    CTindrelDlg& startFixed694() {
+    CTindrelDlg& startFixed694(std::vector<Fault> faults = {}) {
         CameraProfile profile;
+        profile.faults = std::move(faults);
         CameraImages images = BlankImages(profile);
         for (std::size_t i = 0; i < 0x4800; ++i)
             images.flash[i] = static_cast<std::uint8_t>(i ^ (i >> 8));
@@ -51,6 +52,36 @@ TEST_F(BurnHandlersTest, GoBurnsOnTheWorkerAndRestoresTheWindow) {
     // The model is the window's again.
     EXPECT_NO_THROW(state());
     (void)messages();
+}
+
+// RESULT keeps its texts and tells the outcome by its tone, the failed step's indicator too; the
+// other steps stay plain.
+TEST_F(BurnHandlersTest, TheOutcomeTonesResultAndTheFailedStep) {
+    const struct {
+        const char* name;
+        std::vector<Fault> faults;
+        Tone result;
+        // The step that fails; kStaticId for none.
+        ControlId failed;
+    } cases[] = {{"a good pass", {}, Tone::Good, kStaticId},
+                 {"a flipped byte fails the blank check",
+                  {{FaultKind::FlipAt, 0x100}},
+                  Tone::Bad,
+                  m::CheckIndicator}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& w = startFixed694(c.faults);
+        w.userClick(m::Go);
+        host.waitIdle();
+        (void)messages();
+        EXPECT_EQ(w.tone(m::ResultIndicator), c.result) << w.text(m::ResultIndicator);
+        for (ControlId step :
+             {m::EraseIndicator, m::CheckIndicator, m::ProgIndicator, m::VerifyIndicator})
+            EXPECT_EQ(w.tone(step), step == c.failed ? Tone::Bad : Tone::Normal)
+                << step << " " << w.text(step);
+        EXPECT_TRUE(w.text(m::ResultIndicator) == "RESULT" ||
+                    w.text(m::ResultIndicator).starts_with("SUCCESS\n"));
+    }
 }
 
 TEST_F(BurnHandlersTest, GoRefusesWithoutTaskOrTarget) {

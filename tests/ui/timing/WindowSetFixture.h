@@ -38,7 +38,9 @@ public:
     explicit WindowSetFixture(TimingBackend backend)
         : document(BuildSampleDocument(backend)), windows(host, document, asic, xu),
           config(windows.configEditor()), initial(config.initialTableEditor()),
-          frameRate(config.frameRateTableEditor()) {}
+          frameRate(config.frameRateTableEditor()) {
+        windows.createWindows(nullptr);
+    }
 
     std::vector<std::string> messages() { return TakeMessageTexts(host); }
 
