@@ -1,5 +1,6 @@
 #include "dialog/Dialog.h"
 
+#include "common/Barrier.h"
 #include "dialog/DialogMessages.h"
 
 #include <algorithm>
@@ -642,14 +643,10 @@ void Dialog::dispatch(const Event& event) {
             return;
         }
         ++dispatchDepth_;
-        try {
-            handler(event);
-        } catch (const std::exception& error) {
-            showHandlerFailure(error.what());
-        } catch (...) {
-            showHandlerFailure("an exception of unknown type");
-        }
+        const auto failure = FailureOf([&] { handler(event); });
         --dispatchDepth_;
+        if (failure)
+            showHandlerFailure(failure->c_str());
         return;
     }
     if (event.kind == EventKind::Click && (event.control == kIdOk || event.control == kIdCancel)) {

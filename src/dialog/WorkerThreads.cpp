@@ -1,6 +1,6 @@
 #include "dialog/WorkerThreads.h"
 
-#include <exception>
+#include "common/Barrier.h"
 
 namespace tindrel {
 
@@ -25,15 +25,8 @@ void WorkerThreads::start(std::function<void()> work) {
 }
 
 void WorkerThreads::run(Worker& self, const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const std::exception& error) {
-        if (onFailure_)
-            onFailure_(error.what());
-    } catch (...) {
-        if (onFailure_)
-            onFailure_("an exception of unknown type");
-    }
+    if (const auto failure = FailureOf(work); failure && onFailure_)
+        onFailure_(*failure);
     {
         std::lock_guard done(mutex_);
         self.finished = true;

@@ -1,5 +1,6 @@
 #include "qt/DialogWindow.h"
 
+#include "common/Barrier.h"
 #include "dialog/DialogMessages.h"
 #include "qt/ControlWidgets.h"
 #include "qt/FittedCaptions.h"
@@ -293,13 +294,8 @@ void DialogWindow::closeEvent(QCloseEvent* event) {
 
 void DialogWindow::deliver(const std::function<void()>& input) {
     const InputGate::Busy busy(gate_);
-    try {
-        input();
-    } catch (const std::exception& error) {
-        showFailure(error.what());
-    } catch (...) {
-        showFailure("an exception of unknown type");
-    }
+    if (const auto failure = FailureOf(input))
+        showFailure(failure->c_str());
 }
 
 void DialogWindow::showFailure(const char* what) {

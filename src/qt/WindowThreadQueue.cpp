@@ -1,8 +1,9 @@
 #include "qt/WindowThreadQueue.h"
 
+#include "common/Barrier.h"
+
 #include <QCoreApplication>
 #include <QEvent>
-#include <exception>
 
 namespace tindrel {
 namespace {
@@ -48,15 +49,8 @@ void WindowThreadQueue::runTasks() {
             task = std::move(tasks_.front());
             tasks_.pop_front();
         }
-        try {
-            task();
-        } catch (const std::exception& error) {
-            if (onFailure_)
-                onFailure_(error.what());
-        } catch (...) {
-            if (onFailure_)
-                onFailure_("an exception of unknown type");
-        }
+        if (const auto failure = FailureOf(task); failure && onFailure_)
+            onFailure_(*failure);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "burn/BackupDeviceData.h"
 #include "burn/ComposeAndProgram.h"
 #include "burn/VerifyImage.h"
+#include "common/Barrier.h"
 #include "device/DeviceConnection.h"
 #include "device/DeviceMessages.h"
 #include "image/Crc16.h"
@@ -26,8 +27,8 @@
 #include "tools/ToolMessages.h"
 
 #include <cstdio>
-#include <exception>
 #include <optional>
+#include <utility>
 
 namespace tindrel {
 namespace {
@@ -43,11 +44,8 @@ constexpr const char* kTargetFilesStepName = "TARGET FILES";
 
 // Runs f and lets go of whatever it throws: for the parts of a failure's report and of the
 // restore, each of which must not keep the next from running.
-template <typename F> void Quietly(F&& f) noexcept {
-    try {
-        f();
-    } catch (...) {
-    }
+template <typename F> void Quietly(F&& f) {
+    (void)FailureOf(std::forward<F>(f));
 }
 
 std::string LoopLeftText(int left) {
@@ -72,7 +70,7 @@ private:
     // How far the start went: the restore follows once the late loads are done.
     enum class Start { WithoutRestore, RestoreOnly, Passes };
     Start start();
-    void stopOnException(std::exception_ptr error);
+    void stopOnFailure(const std::string& what);
     void runPasses();
     bool pass();
     bool erase();
@@ -135,15 +133,16 @@ private:
 bool Worker::run() {
     runStart_ = now();
     Start started = Start::WithoutRestore;
-    try {
+    const auto failure = FailureOf([&] {
         started = start();
         if (started == Start::Passes && image_.LoopCount >= kLoopCountMin &&
             image_.LoopCount <= kLoopCountMax)
             runPasses();
-    } catch (...) {
+    });
+    if (failure) {
         // Outside a pass: nothing is written to the camera yet, or the pass has ended.
         started = Start::RestoreOnly;
-        stopOnException(std::current_exception());
+        stopOnFailure(*failure);
     }
     if (started == Start::WithoutRestore)
         endWithoutRestore();
@@ -170,10 +169,8 @@ Worker::Start Worker::start() {
             return Start::RestoreOnly;
         }
     }
-    if (options_.steps.prog && !PrepareTargetFolder(options_.targets, observer_)) {
-        endOfRun();
-        return success_;
-    }
+    if (options_.steps.prog && !PrepareTargetFolder(options_.targets, observer_))
+        return Start::RestoreOnly;
     if (options_.sensorFromFile &&
         !LoadSensorTableFile(connection_, run_.state.sensorFile, image_, run_.state.parameters,
                              run_.state.timingDocument.get(), observer_)) {
@@ -191,14 +188,7 @@ Worker::Start Worker::start() {
 // An exception ends the run like a failed step: it is shown and noted for the run log, and the
 // step in progress shows its failure. Whatever the observer throws meanwhile is let go, so that
 // the restore still runs.
-void Worker::stopOnException(std::exception_ptr error) {
-    std::string what = "an exception of unknown type";
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& thrown) {
-        what = thrown.what();
-    } catch (...) {
-    }
+void Worker::stopOnFailure(const std::string& what) {
     success_ = false;
     Quietly([&] { observer_.message(MessageOf(RunMessage::RunStopped, {what})); });
     if (stepInProgress_)
@@ -216,11 +206,8 @@ void Worker::runPasses() {
     while (image_.LoopCount >= 1) {
         records_.begin(run_.wallClock(), now());
         bool passed = false;
-        try {
-            passed = pass();
-        } catch (...) {
-            stopOnException(std::current_exception());
-        }
+        if (const auto failure = FailureOf([&] { passed = pass(); }))
+            stopOnFailure(*failure);
         endPass(passed);
         if (!passed) {
             // A failed pass is never reported as "SUCCESS", whatever passes went before it.
@@ -416,21 +403,20 @@ void Worker::endPass(bool passed) {
     line.version = version_;
     line.backend = backend_;
     line.storage = storageKind();
-    try {
+    const auto unreadable = FailureOf([&] {
         line.serialNumber =
             SerialNumberText(image_.section(SectionId::Parameters).bytes(), backend_);
         const auto composed =
             ComposeTargetImage(image_, run_.state.parameters, version_, storageKind());
         line.imageCrc = Crc16(composed, 0, composed.size());
-    } catch (...) {
+    });
+    if (unreadable) {
         passed = false;
-        stopOnException(std::current_exception());
+        stopOnFailure(*unreadable);
     }
-    try {
-        records_.end(passed, noting_.takeNoted(), now(), std::move(line));
-    } catch (...) {
-        stopOnException(std::current_exception());
-    }
+    if (const auto failure =
+            FailureOf([&] { records_.end(passed, noting_.takeNoted(), now(), std::move(line)); }))
+        stopOnFailure(*failure);
 }
 
 void Worker::endWithoutRestore() {
