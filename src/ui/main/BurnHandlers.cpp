@@ -120,6 +120,9 @@ void CTindrelDlg::holdWindowsForRun() {
 }
 
 void CTindrelDlg::releaseWindowsAfterRun() {
+    // The timing table editor shows the document as the run left it (cleared after its last pass).
+    if (timingEditor_)
+        timingEditor_->refreshTree();
     for (const auto& [window, enabled] : std::exchange(heldWindows_, {}))
         window->enableWindow(enabled);
     for (ControlId id : {m::Go, m::LoopTest, m::EzGo})
