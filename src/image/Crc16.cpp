@@ -64,6 +64,18 @@ constexpr std::array<Crc16Entry, 9> kCompactAeEntries{{
     {16, kRom, 0x8000, 0x9000},
 }};
 
+// The register's change for each low byte: the checksum moves a byte at a time instead of a bit.
+constexpr std::array<std::uint16_t, 256> kCrc16ByteTable = [] {
+    std::array<std::uint16_t, 256> table{};
+    for (std::size_t byte = 0; byte < table.size(); ++byte) {
+        auto crc = static_cast<std::uint16_t>(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = static_cast<std::uint16_t>((crc & 1) != 0 ? (crc >> 1) ^ 0xA001 : crc >> 1);
+        table[byte] = crc;
+    }
+    return table;
+}();
+
 std::span<const Crc16Entry> EntriesFor(BackendClass backend, MemoryKind storage) {
     switch (backend) {
     case BackendClass::Fixed694:
@@ -88,13 +100,8 @@ std::span<const Crc16Entry> EntriesFor(BackendClass backend, MemoryKind storage)
 std::uint16_t Crc16(std::span<const std::uint8_t> data, std::size_t start, std::size_t end) {
     std::uint16_t crc = 0xFFFF;
     end = std::min(end, data.size());
-    for (std::size_t i = start; i < end; ++i) {
-        const std::uint8_t byte = data[i];
-        for (int bit = 0; bit < 8; ++bit) {
-            const bool feedback = (((byte >> bit) ^ crc) & 1) != 0;
-            crc = static_cast<std::uint16_t>(feedback ? (crc >> 1) ^ 0xA001 : crc >> 1);
-        }
-    }
+    for (std::size_t i = start; i < end; ++i)
+        crc = static_cast<std::uint16_t>((crc >> 8) ^ kCrc16ByteTable[(crc ^ data[i]) & 0xFF]);
     return crc;
 }
 

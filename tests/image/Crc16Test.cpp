@@ -2,8 +2,10 @@
 
 #include "support/RecordingSink.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <numeric>
+#include <random>
 #include <string_view>
 
 namespace tindrel {
@@ -21,6 +23,32 @@ TEST(Crc16, ModbusCheckValueAndEmptyRanges) {
     EXPECT_EQ(Crc16(data, 4, 4), 0xFFFF);
     EXPECT_EQ(Crc16(data, 5, 2), 0xFFFF);
     EXPECT_EQ(Crc16(data, 0, 1000), 0x4B37);
+}
+
+// The register moved one bit at a time, as the checksum is defined: the byte-at-a-time table must
+// give the same value for any data and any range of it.
+std::uint16_t BitwiseCrc16(std::span<const std::uint8_t> data, std::size_t start, std::size_t end) {
+    std::uint16_t crc = 0xFFFF;
+    for (std::size_t i = start; i < std::min(end, data.size()); ++i) {
+        for (int bit = 0; bit < 8; ++bit) {
+            const bool feedback = (((data[i] >> bit) ^ crc) & 1) != 0;
+            crc = static_cast<std::uint16_t>(feedback ? (crc >> 1) ^ 0xA001 : crc >> 1);
+        }
+    }
+    return crc;
+}
+
+TEST(Crc16, TheByteTableAgreesWithTheBitwiseRegisterOnRandomData) {
+    std::mt19937 random(20261214);
+    std::vector<std::uint8_t> data(0x10000);
+    for (auto& byte : data)
+        byte = static_cast<std::uint8_t>(random());
+    EXPECT_EQ(Crc16(data, 0, data.size()), BitwiseCrc16(data, 0, data.size()));
+    for (int k = 0; k < 200; ++k) {
+        const std::size_t start = random() % data.size();
+        const std::size_t end = start + random() % 0x2000;
+        EXPECT_EQ(Crc16(data, start, end), BitwiseCrc16(data, start, end)) << start << ".." << end;
+    }
 }
 
 class Crc16TableTest : public ::testing::Test {
