@@ -1,3 +1,4 @@
+#include "BoxAnswerer.h"
 #include "RunOutClock.h"
 #include "device/sim/SimulatedCamera.h"
 #include "qt/EventLoopWaiter.h"
@@ -96,20 +97,13 @@ TEST(MainWindowQtTest, GoBurnsTheCameraAndTheWindowShowsSuccess) {
     DialogWindow* window = host.windowOf(dialog);
     ASSERT_NE(window, nullptr);
 
-    std::vector<QString> answered;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            answered.push_back(box->text());
-            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-        }
-    });
-    answer.start(0);
+    test::BoxAnswerer boxes;
+    auto& answered = boxes.answered;
     QTest::mouseClick(Find<QPushButton>(*window, m::Go), Qt::LeftButton);
     // The run releases the model when it ends; the notice's box may come a little later.
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return !model.runInProgress() && !answered.empty(); }, 60000));
-    answer.stop();
+    boxes.stop();
     QCoreApplication::processEvents();
 
     EXPECT_EQ(answered, std::vector<QString>{"Parameters or Timing Table Is Empty!! The "

@@ -1,5 +1,6 @@
 // The real main window during a burn, driven through the window system: its close is refused
 // while the run lasts, the run ends in SUCCESS, and a close after the run ends the window.
+#include "BoxAnswerer.h"
 #include "RunOutClock.h"
 #include "device/sim/SimulatedCamera.h"
 #include "qt/EventLoopWaiter.h"
@@ -52,15 +53,8 @@ TEST(RunSafetyQtTest, TheCloseDuringABurnIsRefusedAndTheBurnEndsInSuccess) {
                call.arguments[0] == request::WriteSerialFlash;
     });
     camera.observeCalls(&gate);
-    std::vector<QString> answered;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            answered.push_back(box->text());
-            box->button(QMessageBox::Ok)->click();
-        }
-    });
-    answer.start(0);
+    test::BoxAnswerer boxes;
+    auto& answered = boxes.answered;
 
     auto* go = window->findChild<QPushButton*>(QStringLiteral("control-%1").arg(m::Go));
     ASSERT_NE(go, nullptr);
@@ -81,7 +75,7 @@ TEST(RunSafetyQtTest, TheCloseDuringABurnIsRefusedAndTheBurnEndsInSuccess) {
         QTest::qWaitFor([&] { return !model.runInProgress() && window->isEnabled(); }, 60000));
     camera.observeCalls(nullptr);
     host.finishThreads();
-    answer.stop();
+    boxes.stop();
     EXPECT_TRUE(dialog.text(m::ResultIndicator).starts_with("SUCCESS\n"))
         << dialog.text(m::ResultIndicator);
     EXPECT_EQ(camera.flash()[0], 0x12);
