@@ -11,11 +11,11 @@ namespace tindrel {
 // file's block and moves the sensor table's directory behind the block; a directory whose
 // addresses do not rise strictly clears BurnSensorTable. Device data are untrusted: a length
 // that would take a read or a copy out of its section or its storage area fails the step with
-// the message closest to it. Gives false after showing why.
-bool BackupDeviceData(const BurnStep& step);
+// the message closest to it.
+Result<void> BackupDeviceData(const BurnStep& step);
 
 // The two halves, one per backend family.
-bool BackupFixedDeviceData(const BurnStep& step, const RomVersion& version);
-bool BackupCompactDeviceData(const BurnStep& step, const RomVersion& version);
+Result<void> BackupFixedDeviceData(const BurnStep& step, const RomVersion& version);
+Result<void> BackupCompactDeviceData(const BurnStep& step, const RomVersion& version);
 
 } // namespace tindrel

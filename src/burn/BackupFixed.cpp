@@ -1,15 +1,19 @@
 #include "burn/BackupDeviceData.h"
 #include "burn/FixedAreas.h"
+#include "params/ParameterMessages.h"
 
 #include <array>
 
 namespace tindrel {
 namespace {
 
-bool readParameters(StorageAccess& storage, const BurnStep& step, const StorageLayout& layout) {
-    if (!step.parameters.ParametersLoaded)
-        return ReadArea(storage, step.image, layout, StorageArea::Parameters) &&
-               ReadArea(storage, step.image, layout, StorageArea::ParametersUpper);
+Result<void> readParameters(StorageAccess& storage, const BurnStep& step,
+                            const StorageLayout& layout) {
+    if (!step.parameters.ParametersLoaded) {
+        if (auto read = ReadArea(storage, step.image, layout, StorageArea::Parameters); !read)
+            return read;
+        return ReadArea(storage, step.image, layout, StorageArea::ParametersUpper);
+    }
     const auto start = layout.at(StorageArea::Parameters).address;
     auto block = step.image.section(SectionId::Parameters).bytes();
     // The string slots the Reservation boxes keep.
@@ -22,20 +26,22 @@ bool readParameters(StorageAccess& storage, const BurnStep& step, const StorageL
             continue;
         const auto slot = layout.at(area);
         const auto bytes = Within(block, slot.address - start, slot.length);
-        if (!bytes || !storage.read(slot.address, *bytes))
-            return false;
+        if (!bytes)
+            return Fail(MessageOf(ParameterMessage::DeviceParameterInvalid));
+        if (auto read = storage.read(slot.address, *bytes); !read)
+            return read;
     }
-    return true;
+    return Done();
 }
 
 } // namespace
 
-bool BackupFixedDeviceData(const BurnStep& step, const RomVersion& version) {
+Result<void> BackupFixedDeviceData(const BurnStep& step, const RomVersion& version) {
     const StorageLayout& layout = SerialFlashLayout(version);
     const BackendClass backend = ClassifyBackend(version);
     const bool fixed2048 = backend == BackendClass::Fixed2048;
     BurnImage& image = step.image;
-    StorageAccess storage(step.lib, MemoryKind::SerialFlash, step.sink);
+    StorageAccess storage(step.lib, MemoryKind::SerialFlash);
 
     const bool keepDescriptor =
         !image.DescriptorFromFile && (!fixed2048 || step.boxes.keepDescriptor);
@@ -48,19 +54,21 @@ bool BackupFixedDeviceData(const BurnStep& step, const RomVersion& version) {
         {fixed2048 && step.boxes.defectPositions, StorageArea::DefectVga},
         {step.boxes.customSpace, StorageArea::Custom},
     }};
-    if (!readParameters(storage, step, layout))
-        return false;
+    if (auto read = readParameters(storage, step, layout); !read)
+        return read;
     for (const auto& [kept, area] : areas) {
-        if (kept && !ReadArea(storage, image, layout, area))
-            return false;
+        if (!kept)
+            continue;
+        if (auto read = ReadArea(storage, image, layout, area); !read)
+            return read;
     }
-    return true;
+    return Done();
 }
 
-bool BackupDeviceData(const BurnStep& step) {
-    const auto version = ReadStepRomVersion(step.lib, step.sink);
+Result<void> BackupDeviceData(const BurnStep& step) {
+    const auto version = ReadStepRomVersion(step.lib);
     if (!version)
-        return false;
+        return Fail(version.message());
     return IsCompactBackend(*version) ? BackupCompactDeviceData(step, *version)
                                       : BackupFixedDeviceData(step, *version);
 }

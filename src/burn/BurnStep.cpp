@@ -4,20 +4,17 @@
 
 namespace tindrel {
 
-std::optional<RomVersion> ReadStepRomVersion(TindrelLib& lib, MessageSink& sink) {
+Result<RomVersion> ReadStepRomVersion(TindrelLib& lib) {
     RomVersion version;
     if (lib.GetRomVersion(version.bytes))
         return version;
-    sink.message(MessageOf(DeviceMessage::RomVersionFailed));
-    return std::nullopt;
+    return Fail(MessageOf(DeviceMessage::RomVersionFailed));
 }
 
-std::optional<MemoryKind> ProbeStepStorage(TindrelLib& lib, MessageSink& sink) {
+Result<MemoryKind> ProbeStepStorage(TindrelLib& lib) {
     std::uint8_t kind = 0;
-    if (!lib.ProbeMem(kind)) {
-        sink.message(MessageOf(DeviceMessage::ProbeFailed));
-        return std::nullopt;
-    }
+    if (!lib.ProbeMem(kind))
+        return Fail(MessageOf(DeviceMessage::ProbeFailed));
     switch (kind) {
     case 1:
         return MemoryKind::SerialFlash;

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "common/MessageSink.h"
+#include "common/Result.h"
 #include "device/Backend.h"
 #include "image/BurnImage.h"
 #include "params/ParameterState.h"
-
-#include <optional>
 
 namespace tindrel {
 
@@ -25,7 +24,9 @@ struct ReservationBoxes {
     bool descriptorFile = false;
 };
 
-// What a burn step works on, inside the pass's open connection.
+// What a burn step works on, inside the pass's open connection. A step fails with a Result; the
+// sink shows only what a step tells and goes on after (a decoder's warnings, a generation that
+// leaves the descriptors erased).
 struct BurnStep {
     TindrelLib& lib;
     BurnImage& image;
@@ -34,10 +35,10 @@ struct BurnStep {
     MessageSink& sink;
 };
 
-// The ROM version each step reads first; "GetRomVersion Failed!" when it cannot.
-std::optional<RomVersion> ReadStepRomVersion(TindrelLib& lib, MessageSink& sink);
+// The ROM version each step reads first; fails with "GetRomVersion Failed!".
+Result<RomVersion> ReadStepRomVersion(TindrelLib& lib);
 
-// ProbeMem for the compact backends; "ProbeMem Failed!" when it fails.
-std::optional<MemoryKind> ProbeStepStorage(TindrelLib& lib, MessageSink& sink);
+// ProbeMem for the compact backends; fails with "ProbeMem Failed!".
+Result<MemoryKind> ProbeStepStorage(TindrelLib& lib);
 
 } // namespace tindrel

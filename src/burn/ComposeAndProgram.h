@@ -20,11 +20,12 @@ struct ComposeServices {
 // The PROG step: repairs what would make the image inconsistent (invalid USB strings, a compact
 // directory behind a block whose length changed, descriptors generated afresh from the timing
 // table) and writes every section to its storage address, except the ROM code's first 16
-// bytes, which the verify writes last. Gives false after showing why.
-bool ComposeAndProgram(const BurnStep& step, const ComposeServices& services);
+// bytes, which the verify writes last.
+Result<void> ComposeAndProgram(const BurnStep& step, const ComposeServices& services);
 
 // The paths, one per backend family.
-bool ComposeCompact(const BurnStep& step, const RomVersion& version);
-bool ComposeFixed(const BurnStep& step, const ComposeServices& services, const RomVersion& version);
+Result<void> ComposeCompact(const BurnStep& step, const RomVersion& version);
+Result<void> ComposeFixed(const BurnStep& step, const ComposeServices& services,
+                          const RomVersion& version);
 
 } // namespace tindrel

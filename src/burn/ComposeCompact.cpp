@@ -12,15 +12,13 @@
 namespace tindrel {
 namespace {
 
-bool writeParameters(StorageAccess& storage, const BurnStep& step, const StorageLayout& areas,
-                     MemoryKind kind, std::size_t length) {
+Result<void> writeParameters(StorageAccess& storage, const BurnStep& step,
+                             const StorageLayout& areas, MemoryKind kind, std::size_t length) {
     const auto block = std::as_const(step.image).section(SectionId::Parameters).bytes();
     if (kind == MemoryKind::Eeprom) {
         step.parameters.EepromCapacity = EepromCapacityOf(block);
-        if (length > static_cast<std::size_t>(step.parameters.EepromCapacity)) {
-            step.sink.message(MessageOf(ParameterMessage::LargerThanEeprom));
-            return false;
-        }
+        if (length > static_cast<std::size_t>(step.parameters.EepromCapacity))
+            return Fail(MessageOf(ParameterMessage::LargerThanEeprom));
         return storage.write(0, block.first(length));
     }
     const std::size_t record = length < block.size() ? block[length] : 0;
@@ -28,19 +26,30 @@ bool writeParameters(StorageAccess& storage, const BurnStep& step, const Storage
     const auto driver = Within(block, length + record, compact::kDriverParametersSize);
     const auto video =
         Within(block, length + record + compact::kDriverParametersSize, compact::kVideoControlSize);
-    if (!application || !driver || !video) {
-        step.sink.message(MessageOf(ParameterMessage::DeviceParameterInvalid));
-        return false;
-    }
+    if (!application || !driver || !video)
+        return Fail(MessageOf(ParameterMessage::DeviceParameterInvalid));
     const auto videoControl = areas.find(StorageArea::VideoControl);
-    return storage.write(0, block.first(length)) &&
-           storage.write(areas.at(StorageArea::ApplicationParameters).address, *application) &&
-           storage.write(areas.at(StorageArea::DriverParameters).address, *driver) &&
-           (!videoControl || storage.write(videoControl->address, *video));
+    const struct {
+        bool wanted;
+        std::uint32_t address;
+        std::span<const std::uint8_t> bytes;
+    } parts[] = {
+        {true, 0, block.first(length)},
+        {true, areas.at(StorageArea::ApplicationParameters).address, *application},
+        {true, areas.at(StorageArea::DriverParameters).address, *driver},
+        {videoControl.has_value(), videoControl ? videoControl->address : 0, *video},
+    };
+    for (const auto& part : parts) {
+        if (!part.wanted)
+            continue;
+        if (auto written = storage.write(part.address, part.bytes); !written)
+            return written;
+    }
+    return Done();
 }
 
-bool writeSensorTable(StorageAccess& storage, const BurnStep& step, const StorageLayout& areas,
-                      MemoryKind kind, std::size_t length) {
+Result<void> writeSensorTable(StorageAccess& storage, const BurnStep& step,
+                              const StorageLayout& areas, MemoryKind kind, std::size_t length) {
     BurnImage& image = step.image;
     auto sensor = image.section(SectionId::Sensor).bytes();
     if (image.StringsRepaired) {
@@ -52,32 +61,32 @@ bool writeSensorTable(StorageAccess& storage, const BurnStep& step, const Storag
     const std::size_t limit = eeprom ? static_cast<std::size_t>(step.parameters.EepromCapacity)
                                      : areas.at(StorageArea::CompactBase).length;
     const auto tableLength = static_cast<std::size_t>(std::max(image.SensorTableLength, 0));
-    if (length + tableLength > limit || tableLength > sensor.size()) {
-        step.sink.message(
+    if (length + tableLength > limit || tableLength > sensor.size())
+        return Fail(
             MessageOf(eeprom ? SourceMessage::LargerThanEeprom : SourceMessage::LargerThan4K));
-        return false;
-    }
     return storage.write(static_cast<std::uint32_t>(length), sensor.first(tableLength));
 }
 
-bool writeRomAndIspIq(StorageAccess& storage, const BurnImage& image, const StorageLayout& areas) {
-    if (!WriteRomCodeBody(storage, image.section(SectionId::RomCode).bytes(), areas))
-        return false;
+Result<void> writeRomAndIspIq(StorageAccess& storage, const BurnImage& image,
+                              const StorageLayout& areas) {
+    if (auto written = WriteRomCodeBody(storage, image.section(SectionId::RomCode).bytes(), areas);
+        !written)
+        return written;
     const auto iqArea = areas.find(StorageArea::IspIq);
     const auto iq = image.section(SectionId::IspIq).bytes();
     if (!iqArea || !IspIqHoldsTable(iq, areas))
-        return true;
+        return Done();
     return storage.write(iqArea->address, iq);
 }
 
 } // namespace
 
-bool ComposeCompact(const BurnStep& step, const RomVersion& version) {
+Result<void> ComposeCompact(const BurnStep& step, const RomVersion& version) {
     BurnImage& image = step.image;
     const BackendClass backend = ClassifyBackend(version);
     const ParameterLayout layout = LayoutOf(backend);
     if (image.WholeEepromImage) {
-        StorageAccess eeprom(step.lib, MemoryKind::Eeprom, step.sink);
+        StorageAccess eeprom(step.lib, MemoryKind::Eeprom);
         const auto length = std::min<std::size_t>(
             static_cast<std::size_t>(std::max(step.parameters.EepromCapacity, 0)),
             image.section(SectionId::RomCode).size());
@@ -86,9 +95,9 @@ bool ComposeCompact(const BurnStep& step, const RomVersion& version) {
     }
     auto block = image.section(SectionId::Parameters).bytes();
     auto length = NormaliseCompactLength(block, layout);
-    const auto kind = ProbeStepStorage(step.lib, step.sink);
+    const auto kind = ProbeStepStorage(step.lib);
     if (!kind)
-        return false;
+        return Fail(kind.message());
     if (RepairCompactStrings(block))
         image.StringsRepaired = true;
     if (image.StringsRepaired) {
@@ -97,18 +106,20 @@ bool ComposeCompact(const BurnStep& step, const RomVersion& version) {
             step.parameters.ParameterLength = static_cast<int>(*length);
     }
     if (*kind != MemoryKind::SerialFlash && *kind != MemoryKind::Eeprom)
-        return true;
-    if (!length) {
-        step.sink.message(MessageOf(ParameterMessage::DeviceParameterInvalid));
-        return false;
-    }
-    StorageAccess storage(step.lib, *kind, step.sink);
+        return Done();
+    if (!length)
+        return Fail(MessageOf(ParameterMessage::DeviceParameterInvalid));
+    StorageAccess storage(step.lib, *kind);
     const StorageLayout& areas = SerialFlashLayout(backend, false);
-    if (!writeParameters(storage, step, areas, *kind, *length))
-        return false;
-    if (image.BurnSensorTable && !writeSensorTable(storage, step, areas, *kind, *length))
-        return false;
-    return *kind == MemoryKind::Eeprom || writeRomAndIspIq(storage, image, areas);
+    if (auto written = writeParameters(storage, step, areas, *kind, *length); !written)
+        return written;
+    if (image.BurnSensorTable) {
+        if (auto written = writeSensorTable(storage, step, areas, *kind, *length); !written)
+            return written;
+    }
+    if (*kind == MemoryKind::Eeprom)
+        return Done();
+    return writeRomAndIspIq(storage, image, areas);
 }
 
 } // namespace tindrel

@@ -5,31 +5,38 @@
 #include "burn/LayoutParts.h"
 #include "burn/TimingDescriptors.h"
 
+#include <initializer_list>
+#include <utility>
+
 namespace tindrel {
 namespace {
 
 constexpr std::size_t kEmptinessProbe = 4;
 
 // The ROM code's first bytes are written by the verify.
-bool writeRomCode(StorageAccess& storage, BurnImage& image, const StorageLayout& layout) {
+Result<void> writeRomCode(StorageAccess& storage, BurnImage& image, const StorageLayout& layout) {
     const auto rom = AreaBytes(image, layout, StorageArea::RomCode);
-    return rom && WriteRomCodeBody(storage, *rom, layout);
+    if (!rom)
+        return Fail(MessageOf(BurnMessage::RomCodeCompare));
+    return WriteRomCodeBody(storage, *rom, layout);
 }
 
 // The timing-table backends' descriptor data: generated afresh unless a file gives them, and
 // neither generated nor written when the parameters or the timing table are empty.
-bool writeDescriptors(StorageAccess& storage, const BurnStep& step, const ComposeServices& services,
-                      const StorageLayout& layout, const RomVersion& version) {
+Result<void> writeDescriptors(StorageAccess& storage, const BurnStep& step,
+                              const ComposeServices& services, const StorageLayout& layout,
+                              const RomVersion& version) {
     BurnImage& image = step.image;
     if (image.section(SectionId::Sensor).startsErased(kEmptinessProbe) ||
         image.section(SectionId::Parameters).startsErased(kEmptinessProbe)) {
         services.notice(MessageOf(BurnMessage::DescriptorNotBurned));
-        return true;
+        return Done();
     }
     if (!image.DescriptorFromFile) {
         if (ClassifyBackend(version) == BackendClass::Fixed471) {
-            if (!RegenerateCompositeDescriptors(step, services.document, version))
-                return false;
+            if (auto regenerated = RegenerateCompositeDescriptors(step, services.document, version);
+                !regenerated)
+                return regenerated;
         } else {
             RegenerateSingleTableDescriptors(step, services.document);
         }
@@ -42,39 +49,51 @@ bool writeDescriptors(StorageAccess& storage, const BurnStep& step, const Compos
 
 } // namespace
 
-bool ComposeFixed(const BurnStep& step, const ComposeServices& services,
-                  const RomVersion& version) {
+Result<void> ComposeFixed(const BurnStep& step, const ComposeServices& services,
+                          const RomVersion& version) {
     BurnImage& image = step.image;
     const StorageLayout& layout = SerialFlashLayout(version);
     const bool fixed2048 = ClassifyBackend(version) == BackendClass::Fixed2048;
-    StorageAccess storage(step.lib, MemoryKind::SerialFlash, step.sink);
-    const auto write = [&](bool wanted, StorageArea area) {
-        return !wanted || WriteArea(storage, image, layout, area);
+    const bool defects = fixed2048 && step.boxes.defectPositions;
+    StorageAccess storage(step.lib, MemoryKind::SerialFlash);
+    using Areas = std::initializer_list<std::pair<bool, StorageArea>>;
+    const auto write = [&](Areas areas) -> Result<void> {
+        for (const auto& [wanted, area] : areas) {
+            if (!wanted)
+                continue;
+            if (auto written = WriteArea(storage, image, layout, area); !written)
+                return written;
+        }
+        return Done();
     };
 
-    if (!writeRomCode(storage, image, layout) ||
-        !write(fixed2048 && (step.boxes.keepDescriptor || step.boxes.descriptorFile),
-               StorageArea::Descriptor))
-        return false;
+    if (auto written = writeRomCode(storage, image, layout); !written)
+        return written;
+    if (auto written =
+            write({{fixed2048 && (step.boxes.keepDescriptor || step.boxes.descriptorFile),
+                    StorageArea::Descriptor}});
+        !written)
+        return written;
     RepairFixedStringSlots(image.section(SectionId::Parameters).bytes(), version);
-    if (!write(true, StorageArea::Parameters) || !write(true, StorageArea::ParametersUpper) ||
-        !write(true, StorageArea::Sensor))
-        return false;
-    if (fixed2048) {
-        const bool defects = step.boxes.defectPositions;
-        if (!write(defects, StorageArea::Defect) || !write(defects, StorageArea::DefectSxga) ||
-            !write(defects, StorageArea::DefectVga))
-            return false;
-    } else if (!writeDescriptors(storage, step, services, layout, version)) {
-        return false;
+    if (auto written = write({{true, StorageArea::Parameters},
+                              {true, StorageArea::ParametersUpper},
+                              {true, StorageArea::Sensor},
+                              {defects, StorageArea::Defect},
+                              {defects, StorageArea::DefectSxga},
+                              {defects, StorageArea::DefectVga}});
+        !written)
+        return written;
+    if (!fixed2048) {
+        if (auto written = writeDescriptors(storage, step, services, layout, version); !written)
+            return written;
     }
-    return write(step.boxes.customSpace, StorageArea::Custom);
+    return write({{step.boxes.customSpace, StorageArea::Custom}});
 }
 
-bool ComposeAndProgram(const BurnStep& step, const ComposeServices& services) {
-    const auto version = ReadStepRomVersion(step.lib, step.sink);
+Result<void> ComposeAndProgram(const BurnStep& step, const ComposeServices& services) {
+    const auto version = ReadStepRomVersion(step.lib);
     if (!version)
-        return false;
+        return Fail(version.message());
     return IsCompactBackend(*version) ? ComposeCompact(step, *version)
                                       : ComposeFixed(step, services, *version);
 }

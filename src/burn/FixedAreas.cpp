@@ -44,17 +44,19 @@ std::optional<std::span<std::uint8_t>> AreaBytes(BurnImage& image, const Storage
     return Within(image.section(where->section).bytes(), where->offset, placement->length);
 }
 
-bool ReadArea(StorageAccess& storage, BurnImage& image, const StorageLayout& layout,
-              StorageArea area) {
+Result<void> ReadArea(StorageAccess& storage, BurnImage& image, const StorageLayout& layout,
+                      StorageArea area) {
     const auto bytes = AreaBytes(image, layout, area);
-    return !bytes || storage.read(layout.find(area)->address, *bytes);
+    if (!bytes)
+        return Done();
+    return storage.read(layout.find(area)->address, *bytes);
 }
 
-bool WriteArea(StorageAccess& storage, BurnImage& image, const StorageLayout& layout,
-               StorageArea area, std::size_t skip) {
+Result<void> WriteArea(StorageAccess& storage, BurnImage& image, const StorageLayout& layout,
+                       StorageArea area, std::size_t skip) {
     const auto bytes = AreaBytes(image, layout, area);
     if (!bytes || skip >= bytes->size())
-        return true;
+        return Done();
     return storage.write(layout.find(area)->address + static_cast<std::uint32_t>(skip),
                          bytes->subspan(skip));
 }

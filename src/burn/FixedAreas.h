@@ -25,10 +25,10 @@ std::optional<std::span<std::uint8_t>> AreaBytes(BurnImage& image, const Storage
                                                  StorageArea area);
 
 // Reads the whole area from the storage into its section. True when the layout has no such area.
-bool ReadArea(StorageAccess& storage, BurnImage& image, const StorageLayout& layout,
-              StorageArea area);
+Result<void> ReadArea(StorageAccess& storage, BurnImage& image, const StorageLayout& layout,
+                      StorageArea area);
 // Writes the area's bytes from its section, skipping its first `skip` bytes.
-bool WriteArea(StorageAccess& storage, BurnImage& image, const StorageLayout& layout,
-               StorageArea area, std::size_t skip = 0);
+Result<void> WriteArea(StorageAccess& storage, BurnImage& image, const StorageLayout& layout,
+                       StorageArea area, std::size_t skip = 0);
 
 } // namespace tindrel

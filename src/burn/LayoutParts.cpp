@@ -19,22 +19,26 @@ std::span<const std::uint8_t> RomCodeFirstBytes(std::span<const std::uint8_t> ro
         std::min<std::size_t>(rom.size(), layout.at(StorageArea::RomCodeFirstBytes).length));
 }
 
-bool WriteRomCodeBody(StorageAccess& storage, std::span<const std::uint8_t> rom,
-                      const StorageLayout& layout) {
+Result<void> WriteRomCodeBody(StorageAccess& storage, std::span<const std::uint8_t> rom,
+                              const StorageLayout& layout) {
     const auto first = layout.at(StorageArea::RomCodeFirstBytes);
     const std::uint32_t address = layout.at(StorageArea::RomCode).address;
     const auto head = Within(rom, first.length, kRomHead - first.length);
     const auto rest = Within(rom, kRomHead, rom.size() > kRomHead ? rom.size() - kRomHead : 0);
-    return head && rest && storage.write(address + first.length, *head) &&
-           storage.write(address + static_cast<std::uint32_t>(kRomHead), *rest);
+    if (!head || !rest)
+        return Fail(MessageOf(BurnMessage::RomCodeCompare));
+    if (auto written = storage.write(address + first.length, *head); !written)
+        return written;
+    return storage.write(address + static_cast<std::uint32_t>(kRomHead), *rest);
 }
 
-bool CompleteRomCode(StorageAccess& storage, std::span<const std::uint8_t> rom,
-                     const StorageLayout& layout) {
+Result<void> CompleteRomCode(StorageAccess& storage, std::span<const std::uint8_t> rom,
+                             const StorageLayout& layout) {
     const auto first = RomCodeFirstBytes(rom, layout);
     const std::uint32_t address = layout.at(StorageArea::RomCodeFirstBytes).address;
-    return storage.write(address, first) &&
-           storage.verify(address, first, MessageOf(BurnMessage::FirstBytesCompare));
+    if (auto written = storage.write(address, first); !written)
+        return written;
+    return storage.verify(address, first, MessageOf(BurnMessage::FirstBytesCompare));
 }
 
 bool IspIqHoldsTable(std::span<const std::uint8_t> iq, const StorageLayout& layout) {

@@ -10,12 +10,12 @@ namespace tindrel {
 
 // Writes the ROM code of the layout but its first bytes, in two requests: up to 64 bytes from the
 // area's start, then the rest.
-bool WriteRomCodeBody(StorageAccess& storage, std::span<const std::uint8_t> rom,
-                      const StorageLayout& layout);
+Result<void> WriteRomCodeBody(StorageAccess& storage, std::span<const std::uint8_t> rom,
+                              const StorageLayout& layout);
 
 // The verify's last act: writes the ROM code's first bytes, reads them back and compares.
-bool CompleteRomCode(StorageAccess& storage, std::span<const std::uint8_t> rom,
-                     const StorageLayout& layout);
+Result<void> CompleteRomCode(StorageAccess& storage, std::span<const std::uint8_t> rom,
+                             const StorageLayout& layout);
 
 // The ROM code's first bytes, as long as the layout's part says.
 std::span<const std::uint8_t> RomCodeFirstBytes(std::span<const std::uint8_t> rom,

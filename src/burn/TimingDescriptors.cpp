@@ -24,15 +24,17 @@ std::span<const std::uint8_t> parametersOf(const BurnImage& image) {
     return image.section(SectionId::Parameters).bytes();
 }
 
-bool generate(const BurnStep& step, const TimingTableDocument& document, DescriptorCursor& cursor) {
+Result<void> generate(const BurnStep& step, const TimingTableDocument& document,
+                      DescriptorCursor& cursor) {
     const DescriptorResult result = GenerateDescriptors(
         parametersOf(step.image), document, step.image.section(SectionId::Descriptor), cursor);
     if (!result.ok())
-        step.sink.message(MessageOf(result.message));
-    return result.ok();
+        return Fail(MessageOf(result.message));
+    return Done();
 }
 
-bool fromFile(const BurnStep& step, TimingTableDocument& document, const RomVersion& version) {
+Result<void> fromFile(const BurnStep& step, TimingTableDocument& document,
+                      const RomVersion& version) {
     // Reading a table into the document must not change the set it comes from.
     const CompositeTableSet set = document.composite;
     const std::size_t count = std::min(set.count, set.texts.size());
@@ -43,16 +45,14 @@ bool fromFile(const BurnStep& step, TimingTableDocument& document, const RomVers
     for (std::size_t t = 0; t < count; ++t) {
         std::vector<std::uint8_t> compiled(set.texts[t].begin(), set.texts[t].end());
         const SensorTextCompile result = CompileSensorText(compiled);
-        if (!result.status) {
-            step.sink.message(MessageOf(BurnMessage::SensorTableProcess));
-            return false;
-        }
+        if (!result.status)
+            return Fail(MessageOf(BurnMessage::SensorTableProcess));
         DecodeTimingTable(std::span(compiled).first(result.byteCount), StreamForm::Text,
                           DecodeMode::Editor, document, step.sink);
-        if (!generate(step, document, cursor))
-            return false;
+        if (auto generated = generate(step, document, cursor); !generated)
+            return generated;
     }
-    return true;
+    return Done();
 }
 
 // The device's composite in directory form: N tables at addresses A[0..N-1], end A[N]; table 0
@@ -116,24 +116,22 @@ std::vector<std::uint8_t> cutTimingTable(std::span<const std::uint8_t> sensor,
     return table;
 }
 
-bool fromDevice(const BurnStep& step, TimingTableDocument& document) {
+Result<void> fromDevice(const BurnStep& step, TimingTableDocument& document) {
     SourceSection& section = step.image.section(SectionId::Descriptor);
     const std::vector<std::uint8_t> deviceData(section.bytes().begin(), section.bytes().end());
     const auto tables = CutDeviceComposite(
         std::as_const(step.image).section(SectionId::Sensor).bytes(), deviceData[3]);
-    if (!tables) {
-        step.sink.message(MessageOf(SourceMessage::CompositeHeaderError));
-        return false;
-    }
+    if (!tables)
+        return Fail(MessageOf(SourceMessage::CompositeHeaderError));
     section.fill();
     DescriptorCursor cursor = BeginDescriptorDirectory(
         section, std::string(deviceData.begin(), deviceData.begin() + 3), deviceData[3]);
     for (const auto& table : *tables) {
         DecodeTimingTable(table, StreamForm::Directory, DecodeMode::Editor, document, step.sink);
-        if (!generate(step, document, cursor))
-            return false;
+        if (auto generated = generate(step, document, cursor); !generated)
+            return generated;
     }
-    return true;
+    return Done();
 }
 
 } // namespace
@@ -164,8 +162,8 @@ void RegenerateSingleTableDescriptors(const BurnStep& step, TimingTableDocument&
         step.sink.message(MessageOf(result.message));
 }
 
-bool RegenerateCompositeDescriptors(const BurnStep& step, TimingTableDocument& document,
-                                    const RomVersion& version) {
+Result<void> RegenerateCompositeDescriptors(const BurnStep& step, TimingTableDocument& document,
+                                            const RomVersion& version) {
     return step.image.SensorTableFromFile ? fromFile(step, document, version)
                                           : fromDevice(step, document);
 }

@@ -26,8 +26,8 @@ CutDeviceComposite(std::span<const std::uint8_t> sensor, std::uint8_t descriptor
 // data that contradict the composite's layout (no header table, a count that is not 1 or 2 or
 // differs from the descriptor data's, first table numbers that do not rise inside the
 // directory, addresses outside the section) are refused with "CompositeTableHeaderProcess
-// Error!". False after showing why.
-bool RegenerateCompositeDescriptors(const BurnStep& step, TimingTableDocument& document,
-                                    const RomVersion& version);
+// Error!".
+Result<void> RegenerateCompositeDescriptors(const BurnStep& step, TimingTableDocument& document,
+                                            const RomVersion& version);
 
 } // namespace tindrel

@@ -25,7 +25,7 @@ struct AreaCheck {
     std::size_t skipBack = 0;
 };
 
-bool verifyFixed(const BurnStep& step, const RomVersion& version) {
+Result<void> verifyFixed(const BurnStep& step, const RomVersion& version) {
     BurnImage& image = step.image;
     const StorageLayout& layout = SerialFlashLayout(version);
     const bool fixed2048 = ClassifyBackend(version) == BackendClass::Fixed2048;
@@ -50,40 +50,39 @@ bool verifyFixed(const BurnStep& step, const RomVersion& version) {
         {!fixed2048 && descriptors, A::Descriptor, M::DescriptorDataCompare},
         {boxes.customSpace, A::Custom, M::CustomSpaceCompare},
     }};
-    StorageAccess storage(step.lib, MemoryKind::SerialFlash, step.sink);
-    const auto verify = [&](const AreaCheck& check) {
+    StorageAccess storage(step.lib, MemoryKind::SerialFlash);
+    for (const AreaCheck& check : checks) {
         const auto bytes = AreaBytes(image, layout, check.area);
         if (!check.wanted || !bytes)
-            return true;
+            continue;
         const std::size_t length = bytes->size() - check.skipFront - check.skipBack;
-        return storage.verify(layout.find(check.area)->address +
-                                  static_cast<std::uint32_t>(check.skipFront),
-                              bytes->subspan(check.skipFront, length), MessageOf(check.difference));
-    };
-    return std::all_of(checks.begin(), checks.end(), verify) &&
-           CompleteRomCode(storage, image.section(SectionId::RomCode).bytes(), layout);
+        if (auto same = storage.verify(
+                layout.find(check.area)->address + static_cast<std::uint32_t>(check.skipFront),
+                bytes->subspan(check.skipFront, length), MessageOf(check.difference));
+            !same)
+            return same;
+    }
+    return CompleteRomCode(storage, image.section(SectionId::RomCode).bytes(), layout);
 }
 
-bool verifyCompact(const BurnStep& step, const RomVersion& version) {
+Result<void> verifyCompact(const BurnStep& step, const RomVersion& version) {
     const BurnImage& image = step.image;
     const auto block = image.section(SectionId::Parameters).bytes();
     const auto& parameters = step.parameters;
     if (image.WholeEepromImage) {
-        StorageAccess eeprom(step.lib, MemoryKind::Eeprom, step.sink);
+        StorageAccess eeprom(step.lib, MemoryKind::Eeprom);
         const auto length =
             std::min<std::size_t>(static_cast<std::size_t>(std::max(parameters.EepromCapacity, 0)),
                                   image.section(SectionId::RomCode).size());
         return eeprom.verify(0, image.section(SectionId::RomCode).bytes().first(length),
                              MessageOf(BurnMessage::WholeEepromCompare));
     }
-    const auto kind = ProbeStepStorage(step.lib, step.sink);
+    const auto kind = ProbeStepStorage(step.lib);
     if (!kind)
-        return false;
-    if (*kind != MemoryKind::SerialFlash && *kind != MemoryKind::Eeprom) {
-        step.sink.message(MessageOf(DeviceMessage::NoMemory));
-        return false;
-    }
-    StorageAccess storage(step.lib, *kind, step.sink);
+        return Fail(kind.message());
+    if (*kind != MemoryKind::SerialFlash && *kind != MemoryKind::Eeprom)
+        return Fail(MessageOf(DeviceMessage::NoMemory));
+    StorageAccess storage(step.lib, *kind);
     const auto length = static_cast<std::size_t>(std::max(parameters.ParameterLength, 0));
     const bool flash = *kind == MemoryKind::SerialFlash;
     const std::size_t record = length < block.size() ? block[length] : 0;
@@ -119,28 +118,29 @@ bool verifyCompact(const BurnStep& step, const RomVersion& version) {
         if (!part.wanted)
             continue;
         // A length that leaves the image cannot have been written from it.
-        if (!part.bytes) {
-            step.sink.message(MessageOf(part.difference));
-            return false;
-        }
-        if (!storage.verify(part.address, *part.bytes, MessageOf(part.difference)))
-            return false;
+        if (!part.bytes)
+            return Fail(MessageOf(part.difference));
+        if (auto same = storage.verify(part.address, *part.bytes, MessageOf(part.difference));
+            !same)
+            return same;
     }
     if (!flash)
-        return true;
+        return Done();
     const auto rom = image.section(SectionId::RomCode).bytes();
     const auto first = areas.at(StorageArea::RomCodeFirstBytes);
-    return storage.verify(first.address + first.length, rom.subspan(first.length),
-                          MessageOf(BurnMessage::RomCodeCompare)) &&
-           CompleteRomCode(storage, rom, areas);
+    if (auto same = storage.verify(first.address + first.length, rom.subspan(first.length),
+                                   MessageOf(BurnMessage::RomCodeCompare));
+        !same)
+        return same;
+    return CompleteRomCode(storage, rom, areas);
 }
 
 } // namespace
 
-bool VerifyImage(const BurnStep& step) {
-    const auto version = ReadStepRomVersion(step.lib, step.sink);
+Result<void> VerifyImage(const BurnStep& step) {
+    const auto version = ReadStepRomVersion(step.lib);
     if (!version)
-        return false;
+        return Fail(version.message());
     return IsCompactBackend(*version) ? verifyCompact(step, *version) : verifyFixed(step, *version);
 }
 

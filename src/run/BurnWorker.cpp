@@ -9,7 +9,6 @@
 #include "image/Crc16.h"
 #include "run/Crc16Step.h"
 #include "run/Heartbeat.h"
-#include "run/NotingObserver.h"
 #include "run/PassRecords.h"
 #include "run/RecoveryCopy.h"
 #include "run/RecoveryMessages.h"
@@ -58,11 +57,10 @@ std::string LoopLeftText(int left) {
 class Worker {
 public:
     explicit Worker(const BurnRun& run)
-        : run_(run), options_(run.options), noting_(run.observer), observer_(noting_),
-          lib_(run.lib), image_(*run.state.image),
-          connection_(run.lib, run.observer, InitFailureText::Lower),
+        : run_(run), options_(run.options), observer_(run.observer), lib_(run.lib),
+          image_(*run.state.image), connection_(run.lib, run.observer, InitFailureText::Lower),
           heartbeat_([&observer = run.observer] { observer.progressStep(); }, run.heartbeatPeriod),
-          records_(run.options.workingFolder, noting_) {}
+          records_(run.options.workingFolder, run.observer) {}
 
     bool run();
 
@@ -97,10 +95,32 @@ private:
     void showWorking(PassStep which) {
         observer_.caption(RowOf(which).indicator, RowOf(which).working);
     }
+    // A failure's messages go through here: shown in their order and noted for the pass's log
+    // line.
+    void tell(const Message& message) {
+        shownFailure_.push_back(message.text);
+        observer_.message(message);
+    }
+    // Shows a step's failure, if it failed; true when it did not.
+    bool told(const Result<void>& result) {
+        if (!result)
+            tell(result.message());
+        return result.ok();
+    }
     bool fail(PassStep which, RunMessage message) { return fail(which, MessageOf(message)); }
     bool fail(PassStep which, const Message& message) {
-        observer_.message(message);
+        tell(message);
         observer_.caption(RowOf(which).indicator, RowOf(which).failed);
+        return false;
+    }
+    // A step that failed for a cause: the cause's message, then the step's own.
+    bool fail(PassStep which, const Result<void>& cause, RunMessage message) {
+        tell(cause.message());
+        return fail(which, message);
+    }
+    bool backupFailed(const Message& cause) {
+        tell(cause);
+        tell(MessageOf(RunMessage::BackupFailed));
         return false;
     }
     bool compact() const { return IsCompactBackend(backend_); }
@@ -109,7 +129,6 @@ private:
 
     const BurnRun& run_;
     const BurnOptions& options_;
-    NotingObserver noting_;
     BurnObserver& observer_;
     TindrelLib& lib_;
     BurnImage& image_;
@@ -127,6 +146,8 @@ private:
     std::optional<PassStep> stepInProgress_;
     std::chrono::milliseconds runStart_{};
     std::chrono::milliseconds stepStart_{};
+    // The texts of the failure shown in the part of the pass in progress. The worker's alone.
+    std::vector<std::string> shownFailure_;
     PassRecords records_;
 };
 
@@ -169,8 +190,12 @@ Worker::Start Worker::start() {
             return Start::RestoreOnly;
         }
     }
-    if (options_.steps.prog && !PrepareTargetFolder(options_.targets, observer_))
-        return Start::RestoreOnly;
+    if (options_.steps.prog) {
+        if (const auto prepared = PrepareTargetFolder(options_.targets); !prepared) {
+            observer_.message(prepared.message());
+            return Start::RestoreOnly;
+        }
+    }
     if (options_.sensorFromFile &&
         !LoadSensorTableFile(connection_, run_.state.sensorFile, image_, run_.state.parameters,
                              run_.state.timingDocument.get(), observer_)) {
@@ -190,7 +215,7 @@ Worker::Start Worker::start() {
 // the restore still runs.
 void Worker::stopOnFailure(const std::string& what) {
     success_ = false;
-    Quietly([&] { observer_.message(MessageOf(RunMessage::RunStopped, {what})); });
+    Quietly([&] { tell(MessageOf(RunMessage::RunStopped, {what})); });
     if (stepInProgress_)
         Quietly([&] {
             observer_.caption(RowOf(*stepInProgress_).indicator, RowOf(*stepInProgress_).failed);
@@ -231,9 +256,11 @@ bool Worker::pass() {
     // The storage kind of a compact camera is probed at the start of every pass, so CHECK, the
     // CRC16 step and the target files know it whether ERASE runs or not.
     if (compact()) {
-        const auto probed = ProbeStepStorage(lib_, observer_);
-        if (!probed)
+        const auto probed = ProbeStepStorage(lib_);
+        if (!probed) {
+            tell(probed.message());
             return false;
+        }
         storage_ = *probed;
     }
     const struct {
@@ -256,13 +283,12 @@ bool Worker::pass() {
         }
     }
     enterStep(kCrc16StepName);
-    if (!Crc16Step(lib_, image_, version_, storage_, options_.burnToDevice, observer_))
+    if (!told(Crc16Step(lib_, image_, version_, storage_, options_.burnToDevice)))
         return false;
     enterStep(kTargetFilesStepName);
-    if (options_.steps.prog)
-        return WriteTargetFiles({lib_, image_, run_.state.parameters, version_, storage_,
-                                 options_.targets, options_.burnToDevice, observer_});
-    return true;
+    return !options_.steps.prog ||
+           told(WriteTargetFiles({lib_, image_, run_.state.parameters, version_, storage_,
+                                  options_.targets, options_.burnToDevice}));
 }
 
 bool Worker::erase() {
@@ -306,8 +332,8 @@ bool Worker::check() {
     if ((compact() && storage_ != MemoryKind::SerialFlash) || !options_.burnToDevice)
         return true;
     showWorking(PassStep::Check);
-    if (!EraseCheck(lib_, observer_))
-        return fail(PassStep::Check, RunMessage::BlankCheckFailed);
+    if (const auto blank = EraseCheck(lib_); !blank)
+        return fail(PassStep::Check, blank, RunMessage::BlankCheckFailed);
     showDone(PassStep::Check);
     return true;
 }
@@ -321,8 +347,8 @@ bool Worker::prog() {
     TimingTableDocument& document = run_.state.timingDocument ? *run_.state.timingDocument : unused;
     const ComposeServices services{document,
                                    [this](const Message& message) { observer_.notice(message); }};
-    if (!ComposeAndProgram(step(), services))
-        return fail(PassStep::Prog, RunMessage::ProgramFailed);
+    if (const auto programmed = ComposeAndProgram(step(), services); !programmed)
+        return fail(PassStep::Prog, programmed, RunMessage::ProgramFailed);
     showDone(PassStep::Prog);
     return true;
 }
@@ -331,8 +357,8 @@ bool Worker::verify() {
     if (!options_.burnToDevice)
         return true;
     showWorking(PassStep::Verify);
-    if (!VerifyImage(step()))
-        return fail(PassStep::Verify, RunMessage::VerifyFailed);
+    if (const auto verified = VerifyImage(step()); !verified)
+        return fail(PassStep::Verify, verified, RunMessage::VerifyFailed);
     records_.verifyPassed();
     showDone(PassStep::Verify);
     return true;
@@ -344,11 +370,9 @@ bool Worker::verify() {
 bool Worker::keepDeviceData() {
     if (!options_.burnToDevice)
         return backup(lib_);
-    const auto stored = ReadWholeStorage(lib_, storageKind(), observer_);
-    if (!stored) {
-        observer_.message(MessageOf(RunMessage::BackupFailed));
-        return false;
-    }
+    const auto stored = ReadWholeStorage(lib_, storageKind());
+    if (!stored)
+        return backupFailed(stored.message());
     if (IsErased(*stored)) {
         // A blank storage holds nothing to save.
         const auto copy = FindRecoveryCopy(options_.workingFolder, version_, stored->size());
@@ -368,21 +392,17 @@ bool Worker::keepDeviceData() {
 }
 
 bool Worker::backup(TindrelLib& from) {
-    if (BackupDeviceData({from, image_, run_.state.parameters, options_.boxes, observer_}))
-        return true;
-    observer_.message(MessageOf(RunMessage::BackupFailed));
-    return false;
+    const auto kept =
+        BackupDeviceData({from, image_, run_.state.parameters, options_.boxes, observer_});
+    return kept || backupFailed(kept.message());
 }
 
 // The data the pass keeps come from the copy, read exactly as they would have been read from the
 // camera; the copy stays until this pass ends with VERIFY passed.
 bool Worker::backupFromCopy(const RecoveryCopy& copy, std::size_t size) {
     const auto bytes = ReadRecoveryCopy(copy.file, size);
-    if (!bytes) {
-        observer_.message(bytes.message());
-        observer_.message(MessageOf(RunMessage::BackupFailed));
-        return false;
-    }
+    if (!bytes)
+        return backupFailed(bytes.message());
     StorageImageLibrary fromCopy(lib_, storageKind(), *bytes);
     if (!backup(fromCopy))
         return false;
@@ -393,7 +413,7 @@ bool Worker::backupFromCopy(const RecoveryCopy& copy, std::size_t size) {
 void Worker::enterStep(std::string name) {
     stepInProgress_.reset();
     records_.enterStep(std::move(name));
-    noting_.takeNoted();
+    shownFailure_.clear();
 }
 
 // The pass's line goes to the run log and a failed pass names its recovery copy, whatever throws
@@ -414,8 +434,9 @@ void Worker::endPass(bool passed) {
         passed = false;
         stopOnFailure(*unreadable);
     }
-    if (const auto failure =
-            FailureOf([&] { records_.end(passed, noting_.takeNoted(), now(), std::move(line)); }))
+    if (const auto failure = FailureOf([&] {
+            records_.end(passed, std::exchange(shownFailure_, {}), now(), std::move(line));
+        }))
         stopOnFailure(*failure);
 }
 

@@ -23,8 +23,11 @@ bool checkEepromBlock(TindrelLib& lib, MessageSink& sink, BackendClass backend, 
     std::uint8_t protection = 0;
     lib.SetWriteProtect(false, status, protection);
     auto block = image.section(SectionId::Parameters).bytes();
-    StorageAccess eeprom(lib, MemoryKind::Eeprom, sink);
-    bool ready = eeprom.read(0, block.first(kMarkerBytes));
+    StorageAccess eeprom(lib, MemoryKind::Eeprom);
+    const auto read = eeprom.read(0, block.first(kMarkerBytes));
+    if (!read)
+        sink.message(read.message());
+    bool ready = read.ok();
     if (ready && !HasFamilyMarker(block, LayoutOf(backend))) {
         image.WholeEepromImage = true;
         const auto size = ProbeEepromSize(lib, sink);

@@ -136,133 +136,132 @@ std::string Token(std::uint8_t value) {
     return text;
 }
 
-bool Save(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-          MessageSink& sink) {
-    const auto written = WriteWholeFileAtomically(path, bytes);
-    if (!written)
-        sink.message(written.message());
-    return written.ok();
-}
-
 class TargetWriter {
 public:
     explicit TargetWriter(const TargetFileStep& step)
         : step_(step), backend_(ClassifyBackend(step.version)),
           base_(TargetBaseName(step.targets)) {}
 
-    bool run();
+    Result<void> run();
 
 private:
     std::filesystem::path file(const char* suffix) const {
         return std::filesystem::path(base_ + suffix);
     }
-    bool allInOne();
-    std::optional<std::vector<std::uint8_t>> deviceCopy();
-    bool descriptor();
-    bool sensorText();
-    bool defects();
+    Result<void> allInOne();
+    Result<std::vector<std::uint8_t>> deviceCopy();
+    Result<void> descriptor();
+    Result<void> sensorText();
+    Result<void> defects();
+    Result<void> parameters();
 
     const TargetFileStep& step_;
     const BackendClass backend_;
     const std::string base_;
 };
 
-bool TargetWriter::run() {
+Result<void> TargetWriter::run() {
     const auto& targets = step_.targets;
-    if (targets.saveAll && !allInOne())
-        return false;
-    if (targets.saveDescriptor && !IsCompactBackend(backend_) && !descriptor())
-        return false;
-    if (targets.saveParameters &&
-        !Save(file("-PAR.DAT"),
-              TargetParameterBytes(step_.image, step_.parameters, backend_, step_.storage),
-              step_.sink))
-        return false;
-    if (targets.saveSensor && !sensorText())
-        return false;
-    if (targets.saveDefects && !IsCompactBackend(backend_) && !defects())
-        return false;
-    return true;
+    const bool compact = IsCompactBackend(backend_);
+    const struct {
+        bool wanted;
+        Result<void> (TargetWriter::*write)();
+    } files[] = {
+        {targets.saveAll, &TargetWriter::allInOne},
+        {targets.saveDescriptor && !compact, &TargetWriter::descriptor},
+        {targets.saveParameters, &TargetWriter::parameters},
+        {targets.saveSensor, &TargetWriter::sensorText},
+        {targets.saveDefects && !compact, &TargetWriter::defects},
+    };
+    for (const auto& each : files) {
+        if (!each.wanted)
+            continue;
+        if (auto written = (this->*each.write)(); !written)
+            return written;
+    }
+    return Done();
 }
 
-bool TargetWriter::allInOne() {
+Result<void> TargetWriter::parameters() {
+    return WriteWholeFileAtomically(
+        file("-PAR.DAT"),
+        TargetParameterBytes(step_.image, step_.parameters, backend_, step_.storage));
+}
+
+Result<void> TargetWriter::allInOne() {
     std::vector<std::uint8_t> bytes;
     if (step_.targets.deviceSources || step_.burnToDevice) {
         auto copy = deviceCopy();
         if (!copy)
-            return false;
+            return Fail(copy.message());
         bytes = std::move(*copy);
     } else {
         if (IsCompactBackend(backend_) && step_.storage == MemoryKind::SerialFlash) {
             auto tail = step_.image.section(SectionId::StorageTail).bytes();
             const auto at = SerialFlashLayout(backend_, false).at(StorageArea::StorageTail).address;
-            if (!step_.lib.ReqToDriver(request::ReadSerialFlash, at, tail)) {
-                step_.sink.message(MessageOf(DeviceMessage::RequestFailed));
-                return false;
-            }
+            if (!step_.lib.ReqToDriver(request::ReadSerialFlash, at, tail))
+                return Fail(MessageOf(DeviceMessage::RequestFailed));
         }
         bytes = ComposeTargetImage(step_.image, step_.parameters, step_.version, step_.storage);
     }
-    return Save(file("-AIO.SRC"), bytes, step_.sink);
+    return WriteWholeFileAtomically(file("-AIO.SRC"), bytes);
 }
 
-std::optional<std::vector<std::uint8_t>> TargetWriter::deviceCopy() {
+Result<std::vector<std::uint8_t>> TargetWriter::deviceCopy() {
     std::uint8_t readRequest = request::ReadSerialFlash;
     std::size_t length = kImageSize;
     if (IsCompactBackend(backend_)) {
-        const auto kind = ProbeStepStorage(step_.lib, step_.sink);
+        const auto kind = ProbeStepStorage(step_.lib);
         if (!kind)
-            return std::nullopt;
+            return Fail(kind.message());
         if (*kind == MemoryKind::Eeprom) {
             readRequest = request::ReadEeprom;
             length = NonNegative(step_.parameters.EepromCapacity);
         } else if (*kind != MemoryKind::SerialFlash) {
-            step_.sink.message(MessageOf(ToolMessage::NoMemory));
-            return std::nullopt;
+            return Fail(MessageOf(ToolMessage::NoMemory));
         }
     }
     std::vector<std::uint8_t> bytes(length, 0xFF);
-    // A failed read ends the run without a message of its own.
     if (!step_.lib.ReqToDriver(readRequest, 0, bytes))
-        return std::nullopt;
+        return Fail(MessageOf(DeviceMessage::RequestFailed));
     return bytes;
 }
 
-bool TargetWriter::descriptor() {
+Result<void> TargetWriter::descriptor() {
     const std::size_t length =
         SerialFlashLayout(backend_, false).at(StorageArea::Descriptor).length;
-    return Save(file("-CUD.SDAT"), step_.image.section(SectionId::Descriptor).range(0, length),
-                step_.sink);
+    return WriteWholeFileAtomically(file("-CUD.SDAT"),
+                                    step_.image.section(SectionId::Descriptor).range(0, length));
 }
 
-bool TargetWriter::sensorText() {
+Result<void> TargetWriter::sensorText() {
     const auto section = step_.image.section(SectionId::Sensor).bytes();
     const std::string text =
         step_.lib.IsNewSensorTable()
             ? SensorDirectoryText(section, SensorTextBase(backend_, step_.parameters))
             : PlainSensorText(section);
-    const auto written = WriteWholeFileAtomically(file("-SEN.TXT"), text);
-    if (!written)
-        step_.sink.message(written.message());
-    return written.ok();
+    return WriteWholeFileAtomically(file("-SEN.TXT"), text);
 }
 
-bool TargetWriter::defects() {
+Result<void> TargetWriter::defects() {
     RomVersion version;
     // Without the ROM version the defect files are left out; the pass goes on.
     if (!step_.lib.GetRomVersion(version.bytes))
-        return true;
+        return Done();
     const auto& image = step_.image;
-    if (IsTag(version, "745R"))
-        return Save(file("-SXGA_DPC.BIN"), image.section(SectionId::DefectSxga).bytes(),
-                    step_.sink) &&
-               Save(file("-VGA_DPC.BIN"), image.section(SectionId::DefectVga).bytes(), step_.sink);
-    return Save(file("-DPC.BIN"), image.section(SectionId::Defect).bytes(), step_.sink);
+    if (!IsTag(version, "745R"))
+        return WriteWholeFileAtomically(file("-DPC.BIN"), image.section(SectionId::Defect).bytes());
+    if (auto written = WriteWholeFileAtomically(file("-SXGA_DPC.BIN"),
+                                                image.section(SectionId::DefectSxga).bytes());
+        !written)
+        return written;
+    return WriteWholeFileAtomically(file("-VGA_DPC.BIN"),
+                                    image.section(SectionId::DefectVga).bytes());
 }
 
 } // namespace
 
-bool PrepareTargetFolder(const TargetOptions& targets, MessageSink& sink) {
+Result<void> PrepareTargetFolder(const TargetOptions& targets) {
     const std::pair<bool, const char*> files[] = {{targets.saveAll, "-AIO.SRC"},
                                                   {targets.saveDescriptor, "-CUD.SDAT"},
                                                   {targets.saveParameters, "-PAR.DAT"},
@@ -271,15 +270,14 @@ bool PrepareTargetFolder(const TargetOptions& targets, MessageSink& sink) {
     const auto first = std::find_if(std::begin(files), std::end(files),
                                     [](const auto& file) { return file.first; });
     if (first == std::end(files))
-        return true;
+        return Done();
     const std::filesystem::path path(TargetBaseName(targets) + first->second);
     const std::filesystem::path folder = path.parent_path();
     std::error_code error;
     if (folder.empty() || std::filesystem::is_directory(folder, error) ||
         std::filesystem::create_directories(folder, error))
-        return true;
-    sink.message(MessageOf(FileMessage::CantOpenPath, {path.string()}));
-    return false;
+        return Done();
+    return Fail(MessageOf(FileMessage::CantOpenPath, {path.string()}));
 }
 
 std::string TargetBaseName(const TargetOptions& targets) {
@@ -378,7 +376,7 @@ std::string PlainSensorText(std::span<const std::uint8_t> section) {
     return text;
 }
 
-bool WriteTargetFiles(const TargetFileStep& step) {
+Result<void> WriteTargetFiles(const TargetFileStep& step) {
     return TargetWriter(step).run();
 }
 

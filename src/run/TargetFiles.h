@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/MessageSink.h"
+#include "common/Result.h"
 #include "device/Backend.h"
 #include "image/BurnImage.h"
 #include "params/ParameterState.h"
@@ -25,19 +25,18 @@ struct TargetFileStep {
     MemoryKind storage;
     const TargetOptions& targets;
     bool burnToDevice;
-    MessageSink& sink;
 };
 
 // Writes the files of the checked "Save File" boxes beside the target path, in the order
-// all-in-one, descriptor, parameters, sensor table text, defect positions. False when the run
+// all-in-one, descriptor, parameters, sensor table text, defect positions. Fails when the run
 // must end: a device read failed, or a file could not be created or written (its message names
 // the file).
-bool WriteTargetFiles(const TargetFileStep& step);
+Result<void> WriteTargetFiles(const TargetFileStep& step);
 
 // Creates the folder the checked "Save File" boxes write into when it does not exist, so that a
-// run finds out before the erase, not after the verify, that its files cannot be written. False
+// run finds out before the erase, not after the verify, that its files cannot be written. Fails
 // with a message naming the first file when the folder cannot be made.
-bool PrepareTargetFolder(const TargetOptions& targets, MessageSink& sink);
+Result<void> PrepareTargetFolder(const TargetOptions& targets);
 
 // The target path with the "_AIO" of an all-in-one target dropped.
 std::string TargetBaseName(const TargetOptions& targets);

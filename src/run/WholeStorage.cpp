@@ -6,8 +6,7 @@
 
 namespace tindrel {
 
-std::optional<std::vector<std::uint8_t>> ReadWholeStorage(TindrelLib& lib, MemoryKind kind,
-                                                          MessageSink& sink) {
+Result<std::vector<std::uint8_t>> ReadWholeStorage(TindrelLib& lib, MemoryKind kind) {
     if (kind == MemoryKind::SerialFlash) {
         std::vector<std::uint8_t> flash(kBurnedFlashSize);
         if (lib.ReqToDriver(request::ReadSerialFlash, 0, flash))
@@ -18,11 +17,8 @@ std::optional<std::vector<std::uint8_t>> ReadWholeStorage(TindrelLib& lib, Memor
             if (lib.ReqToDriver(request::ReadEeprom, 0, eeprom))
                 return eeprom;
         }
-    } else {
-        return std::nullopt;
     }
-    sink.message(MessageOf(DeviceMessage::RequestFailed));
-    return std::nullopt;
+    return Fail(MessageOf(DeviceMessage::RequestFailed));
 }
 
 bool IsErased(std::span<const std::uint8_t> bytes) {

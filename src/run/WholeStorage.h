@@ -1,10 +1,9 @@
 #pragma once
 
-#include "common/MessageSink.h"
+#include "common/Result.h"
 #include "device/Backend.h"
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -17,10 +16,9 @@ inline constexpr std::size_t kBurnedFlashSize = 0x10000;
 inline constexpr std::size_t kEepromReadSizes[] = {1024, 512, 256, 128, 64};
 
 // Everything a burn may overwrite, read in one request: the first 64 KiB of the serial flash, or
-// the whole EEPROM. Nothing for a storage kind without one, or after showing "Request to Driver
-// Failed!".
-std::optional<std::vector<std::uint8_t>> ReadWholeStorage(TindrelLib& lib, MemoryKind kind,
-                                                          MessageSink& sink);
+// the whole EEPROM. Fails with "Request to Driver Failed!", also for a storage kind without
+// one.
+Result<std::vector<std::uint8_t>> ReadWholeStorage(TindrelLib& lib, MemoryKind kind);
 
 // Every byte reads erased (0xFF).
 bool IsErased(std::span<const std::uint8_t> bytes);

@@ -94,7 +94,8 @@ void resetAfterErase(TindrelLib& lib, MessageSink& sink) {
 bool verifyErase(TindrelLib& lib, MessageSink& sink, const std::string& name,
                  const ChipEraseOptions& options, EraseDisplay& display) {
     display.showPhase(ErasePhase::Verifying);
-    if (!EraseCheck(lib, sink)) {
+    if (const auto blank = EraseCheck(lib); !blank) {
+        sink.message(blank.message());
         sink.message(MessageOf(ToolMessage::EraseFail, {name}));
         return false;
     }

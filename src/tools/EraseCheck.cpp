@@ -8,17 +8,14 @@
 
 namespace tindrel {
 
-bool EraseCheck(TindrelLib& lib, MessageSink& sink) {
+Result<void> EraseCheck(TindrelLib& lib) {
     std::vector<std::uint8_t> data(kFlashCheckSize);
-    if (!lib.ReqToDriver(request::ReadSerialFlash, 0, data)) {
-        sink.message(MessageOf(DeviceMessage::RequestFailed));
-        return false;
-    }
+    if (!lib.ReqToDriver(request::ReadSerialFlash, 0, data))
+        return Fail(MessageOf(DeviceMessage::RequestFailed));
     const auto dirty = std::find_if(data.begin(), data.end(), [](auto b) { return b != 0xFF; });
     if (dirty == data.end())
-        return true;
-    sink.message(MessageOf(ToolMessage::EraseDataError, {dirty - data.begin(), *dirty}));
-    return false;
+        return Done();
+    return Fail(MessageOf(ToolMessage::EraseDataError, {dirty - data.begin(), *dirty}));
 }
 
 } // namespace tindrel

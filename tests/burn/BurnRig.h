@@ -50,12 +50,18 @@ struct BurnRig {
     }
 
     BurnStep step() { return {*camera, *image, parameters, boxes, sink}; }
-    bool backup() { return BackupDeviceData(step()); }
-    bool compose() {
-        return ComposeAndProgram(step(),
-                                 {document, [this](const Message& m) { notices.push_back(m); }});
+    // A step's failure joins what the sink shows, as the run shows it.
+    bool shown(const Result<void>& result) {
+        if (!result)
+            sink.message(result.message());
+        return result.ok();
     }
-    bool verify() { return VerifyImage(step()); }
+    bool backup() { return shown(BackupDeviceData(step())); }
+    bool compose() {
+        return shown(ComposeAndProgram(
+            step(), {document, [this](const Message& m) { notices.push_back(m); }}));
+    }
+    bool verify() { return shown(VerifyImage(step())); }
     // Backup, erase, composition and, when asked, the verify.
     bool cycle(bool withVerify = true) {
         if (!camera)

@@ -106,9 +106,13 @@ struct TargetRig {
         camera = std::make_unique<SimulatedCamera>(profile, images);
         camera->Initialize_DriverInterface();
     }
+    // A failure joins what the sink shows, as the run shows it.
     bool write() {
-        return WriteTargetFiles(
-            {*camera, *image, parameters, version, storage, targets, burnToDevice, sink});
+        const auto written = WriteTargetFiles(
+            {*camera, *image, parameters, version, storage, targets, burnToDevice});
+        if (!written)
+            sink.message(written.message());
+        return written.ok();
     }
 };
 
@@ -184,6 +188,21 @@ TEST(TargetFiles, AFileThatCannotBeWrittenIsNamedAndEndsTheRun) {
     ASSERT_EQ(rig.sink.messages.size(), 1u);
     EXPECT_NE(rig.sink.messages[0].find("SOURCE-PAR.DAT"), std::string::npos)
         << rig.sink.messages[0];
+}
+
+// The device's copy for the all-in-one file cannot be read: the run ends with the read's message,
+// not without a word, and no file is left.
+TEST(TargetFiles, AFailedDeviceReadIsNamedAndEndsTheRun) {
+    TempFolder folder;
+    TargetRig rig(kFixed694);
+    rig.profile.faults = {{FaultKind::ReadAt, 0}};
+    rig.camera = std::make_unique<SimulatedCamera>(rig.profile, BlankImages(rig.profile));
+    rig.camera->Initialize_DriverInterface();
+    rig.targets.saveAll = true;
+    rig.targets.targetPath = (folder / "SOURCE").string();
+    EXPECT_FALSE(rig.write());
+    EXPECT_EQ(rig.sink.messages, std::vector<std::string>{"Request to Driver Failed!"});
+    EXPECT_FALSE(std::filesystem::exists(folder / "SOURCE-AIO.SRC"));
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "tools/EraseCheck.h"
 
 #include "support/CallRecord.h"
-#include "support/RecordingSink.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -35,9 +34,9 @@ TEST(EraseCheckTest, ReportsTheFirstByteThatIsNotErasedWithinTheFirst64KiB) {
         }
         SimulatedCamera camera(profile, std::move(images));
         camera.Initialize_DriverInterface();
-        test::RecordingSink sink;
-        EXPECT_EQ(EraseCheck(camera, sink), c.messages.empty());
-        EXPECT_EQ(sink.messages, c.messages);
+        const auto blank = EraseCheck(camera);
+        EXPECT_EQ(blank.ok(), c.messages.empty());
+        EXPECT_EQ(blank.ok() ? Strings{} : Strings{blank.message().text}, c.messages);
         EXPECT_EQ(camera.calls(),
                   (Calls{kOpen, {"ReqToDriver", {request::ReadSerialFlash, 0, 0x10000}}}));
     }
@@ -48,9 +47,9 @@ TEST(EraseCheckTest, AFailedReadIsReported) {
     profile.faults = {{FaultKind::ReadAt, 0xFFFF}};
     SimulatedCamera camera(profile, BlankImages(profile));
     camera.Initialize_DriverInterface();
-    test::RecordingSink sink;
-    EXPECT_FALSE(EraseCheck(camera, sink));
-    EXPECT_EQ(sink.messages, Strings{"Request to Driver Failed!"});
+    const auto blank = EraseCheck(camera);
+    ASSERT_FALSE(blank);
+    EXPECT_EQ(blank.message().text, "Request to Driver Failed!");
 }
 
 } // namespace
