@@ -10,7 +10,8 @@
 namespace tindrel {
 
 SimCameraBench::SimCameraBench(std::filesystem::path bus, TindrelLib* loaded)
-    : bus_(std::move(bus)), builtIn_(bus_, waiter_), library_(loaded ? *loaded : builtIn_) {
+    : bus_(std::move(bus)),
+      library_(loaded ? *loaded : static_cast<TindrelLib&>(builtIn_.emplace(bus_, waiter_))) {
     std::filesystem::create_directories(bus_);
     // Set before the script starts any thread of the program.
     if (loaded)

@@ -4,6 +4,8 @@
 #include "device/sim/PluggedCameraLibrary.h"
 #include "device/sim/Timing.h"
 
+#include <optional>
+
 namespace tindrel {
 
 // The script's cameras: virtual camera folders on a bus folder of the script's own. A camera
@@ -24,7 +26,8 @@ public:
 private:
     std::filesystem::path bus_;
     SleepingWaiter waiter_;
-    PluggedCameraLibrary builtIn_;
+    // Only when no library was loaded.
+    std::optional<PluggedCameraLibrary> builtIn_;
     TindrelLib& library_;
 };
 
