@@ -2,6 +2,7 @@
 // with the same caption and icon, and its placeholders are ones the formatter fills.
 #include "common/FileMessages.h"
 #include "device/DeviceMessages.h"
+#include "device/LibraryMessages.h"
 #include "dialog/DialogMessages.h"
 #include "image/ImageMessages.h"
 #include "params/ParameterMessages.h"
@@ -43,6 +44,7 @@ std::vector<Entry> everyMessage() {
     collect(entries, "file", kFileMessages);
     collect(entries, "run", kRunMessages);
     collect(entries, "device", kDeviceMessages);
+    collect(entries, "library", kLibraryMessages);
     collect(entries, "image", kImageMessages);
     collect(entries, "parameter", kParameterMessages);
     collect(entries, "editor", kEditorMessages);

@@ -4,13 +4,18 @@
 #include "device/sim/CameraFolder.h"
 #include "sim/SimCommand.h"
 
+#include <cstdlib>
 #include <stdexcept>
 
 namespace tindrel {
 
-SimCameraBench::SimCameraBench(std::filesystem::path bus)
-    : bus_(std::move(bus)), library_(bus_, waiter_) {
+SimCameraBench::SimCameraBench(std::filesystem::path bus, TindrelLib* loaded)
+    : bus_(std::move(bus)),
+      library_(loaded ? *loaded : static_cast<TindrelLib&>(builtIn_.emplace(bus_, waiter_))) {
     std::filesystem::create_directories(bus_);
+    // Set before the script starts any thread of the program.
+    if (loaded)
+        setenv("TINDREL_SIM_BUS", bus_.c_str(), 1);
 }
 
 int SimCameraBench::runSim(const std::vector<std::string>& args,

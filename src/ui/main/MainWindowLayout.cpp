@@ -196,4 +196,11 @@ const DialogTemplate& AboutLayout() {
     return layout;
 }
 
+std::string VersionLabelText(const std::string& deviceLibrary) {
+    std::string text = kReleaseVersionText;
+    if (!deviceLibrary.empty())
+        text += " on " + deviceLibrary;
+    return text;
+}
+
 } // namespace tindrel

@@ -4,6 +4,7 @@
 #include "dialog/DialogTemplate.h"
 
 #include <array>
+#include <string>
 
 namespace tindrel {
 
@@ -18,5 +19,8 @@ inline constexpr std::array<ControlId, 7> kSaveConnectorBars{1122, 1123, 1124, 1
 
 inline constexpr const char* kVersionText = "UVC_Tindrel_v" TINDREL_VERSION;
 inline constexpr const char* kReleaseVersionText = "UVC_Tindrel_v" TINDREL_VERSION "(Release)";
+// The version label after start-up: the release text, and the device library's file name when
+// the program runs on a loaded one (empty: the built-in simulated camera).
+std::string VersionLabelText(const std::string& deviceLibrary);
 
 } // namespace tindrel

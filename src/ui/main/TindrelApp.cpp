@@ -6,7 +6,8 @@ namespace tindrel {
 
 CTindrelApp::CTindrelApp(DialogHost& host, TindrelLib& lib, const std::filesystem::path& workingDir,
                          StartOptions options)
-    : host_(host), options_(options), window_(host, model_, lib, workingDir) {}
+    : host_(host), options_(options),
+      window_(host, model_, lib, workingDir, options.deviceLibrary) {}
 
 CTindrelApp::~CTindrelApp() {
     host_.finishThreads();

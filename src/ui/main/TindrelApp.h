@@ -9,6 +9,9 @@ namespace tindrel {
 struct StartOptions {
     // The timing table editor shown over the main window (its button stays hidden).
     bool timingEditor = false;
+    // The file name of the device library loaded for the run; empty: the built-in simulated
+    // camera. The version label names it.
+    std::string deviceLibrary{};
 };
 
 // The application object: owns the main window, shows it modally and ends when it closes. What a

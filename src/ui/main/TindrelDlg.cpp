@@ -41,9 +41,9 @@ bool endsWithAio(const std::string& name) {
 } // namespace
 
 CTindrelDlg::CTindrelDlg(DialogHost& host, TindrelModel& model, TindrelLib& lib,
-                         std::filesystem::path workingDir)
+                         std::filesystem::path workingDir, const std::string& deviceLibrary)
     : Dialog(host, MainWindowLayout()), model_(model), lib_(lib), sink_(host, this),
-      workingDir_(std::move(workingDir)) {
+      workingDir_(std::move(workingDir)), versionLabel_(VersionLabelText(deviceLibrary)) {
     bindHandlers();
 }
 
@@ -144,7 +144,7 @@ void CTindrelDlg::createTimingEditor(TimingTableDocument& document) {
 bool CTindrelDlg::startUpConnection(DeviceConnection& connection, ModelState& state) {
     const OpenStatus status = connection.open();
     if (status == OpenStatus::NoDevice) {
-        setText(m::VersionLabel, kReleaseVersionText);
+        setText(m::VersionLabel, versionLabel_);
         hideDeviceOnlyTools();
     }
     if (status != OpenStatus::Open)
@@ -157,7 +157,7 @@ bool CTindrelDlg::startUpConnection(DeviceConnection& connection, ModelState& st
 }
 
 void CTindrelDlg::applyCommonStartState() {
-    setText(m::VersionLabel, kReleaseVersionText);
+    setText(m::VersionLabel, versionLabel_);
     showControls(
         {m::SaveDescriptor, m::SaveParameters, m::SaveSensor, m::SaveDefects, m::ForceCpuRate},
         false);

@@ -32,8 +32,10 @@ namespace tindrel {
 // live in the engine. The handlers that change the model do nothing while a run holds it.
 class CTindrelDlg : public Dialog {
 public:
+    // deviceLibrary: the file name of a loaded device library, shown in the version label; empty
+    // for the built-in simulated camera.
     CTindrelDlg(DialogHost& host, TindrelModel& model, TindrelLib& lib,
-                std::filesystem::path workingDir);
+                std::filesystem::path workingDir, const std::string& deviceLibrary = {});
 
 protected:
     void onInit() override;
@@ -106,6 +108,7 @@ private:
     TindrelLib& lib_;
     DialogMessageSink sink_;
     std::filesystem::path workingDir_;
+    std::string versionLabel_;
     ChecksumFile checksum_;
     std::unique_ptr<SetParamDialog> parameterEditor_;
     // The ASIC settings and XU editors, then the editor's sub-editor windows that reach them,
