@@ -32,18 +32,36 @@ Result<FileBytes> ReadFileBytes(const std::filesystem::path& path, std::uintmax_
 // burn keeps before it erases a camera and the run log are flushed.
 enum class Durability { Cached, Flushed };
 
-// Replaces the file's content, or creates it: the bytes go to a temporary file beside it (its
-// name with ".tmp" appended), which is then renamed over it, so a failed write leaves the old
-// file whole. Flushed also flushes the file before the rename and its folder after it, so that
-// the file is either whole on the disk or absent.
+// Every temporary file a write goes through is named after the file, the process and the
+// attempt ("NAME.PID-N.tmp") and created exclusively, so two programs writing in one folder never
+// share one. A flushed write waits for the file and for its folder: a failure of either flush is
+// a failure of the write.
+
+// Replaces the file's content, or creates it: the bytes go to a temporary file beside it, which
+// is then renamed over it, so a failed write leaves the old file whole. Flushed also flushes the
+// file before the rename and its folder after it, so that the file is either whole on the disk
+// or as it was.
 Result<void> WriteWholeFileAtomically(const std::filesystem::path& path,
                                       std::span<const std::uint8_t> bytes,
                                       Durability durability = Durability::Cached);
 Result<void> WriteWholeFileAtomically(const std::filesystem::path& path, std::string_view text,
                                       Durability durability = Durability::Cached);
 
-// Appends the text at the file's end in one write; creates the file when it does not exist.
+// Creates the file with the bytes under a name nobody holds: the bytes go to a temporary file,
+// which is then linked under the name (a link never replaces a file), so the file appears whole
+// or not at all. NameTaken, with nothing changed, when a file of that name exists.
+enum class NewFile { Written, NameTaken };
+Result<NewFile> WriteNewFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                             Durability durability);
+
+// Appends the text at the file's end in one write; creates the file when it does not exist (a
+// flushed append then also flushes the folder that holds the new file).
 Result<void> AppendToFile(const std::filesystem::path& path, std::string_view text,
                           Durability durability);
+
+// Creates the folder and any missing folder above it; a folder that exists is fine. Flushed
+// flushes the folder above each one it created, so that the new folder itself lasts. Fails with
+// "Can't write file PATH!" naming the folder.
+Result<void> CreateFolders(const std::filesystem::path& folder, Durability durability);
 
 } // namespace tindrel

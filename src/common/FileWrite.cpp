@@ -1,13 +1,23 @@
 #include "common/FileAccess.h"
 #include "common/FileMessages.h"
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace tindrel {
 namespace {
+
+// Names a temporary may take before the write gives up: only leftovers of programs that died
+// under the same process id take one.
+constexpr int kTemporaryAttempts = 100;
 
 Failure failure(FileMessage message, const std::filesystem::path& path) {
     return Fail(MessageOf(message, {path.string()}));
@@ -22,8 +32,10 @@ public:
         if (fd_ >= 0)
             ::close(fd_);
     }
+    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
+    Descriptor& operator=(Descriptor&&) = delete;
 
     bool opened() const { return fd_ >= 0; }
 
@@ -45,8 +57,7 @@ public:
 
     // Closes now, so that a failing close is seen; false when it failed.
     bool close() {
-        const int fd = fd_;
-        fd_ = -1;
+        const int fd = std::exchange(fd_, -1);
         return ::close(fd) == 0;
     }
 
@@ -54,14 +65,55 @@ private:
     int fd_;
 };
 
-// The rename itself lives in the folder's entry: flushing the folder makes it last.
-void syncFolder(const std::filesystem::path& file) {
-    const auto folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+std::filesystem::path folderOf(const std::filesystem::path& path) {
+    return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+}
+
+// A name created, renamed or removed in a folder lasts once the folder is flushed.
+bool syncFolder(const std::filesystem::path& folder) {
     Descriptor descriptor(folder, O_RDONLY | O_DIRECTORY);
-    // The file is whole either way; a folder that cannot be flushed only leaves the rename to the
-    // system's own flushing.
-    if (descriptor.opened())
-        descriptor.sync();
+    return descriptor.opened() && descriptor.sync();
+}
+
+void removeQuietly(const std::filesystem::path& path) {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+}
+
+// Writes the bytes into a temporary file beside path, created exclusively under a name of this
+// process and attempt, and closes it; its path. Nothing is left behind when this fails.
+Result<std::filesystem::path> writeTemporary(const std::filesystem::path& path,
+                                             std::span<const std::uint8_t> bytes,
+                                             Durability durability) {
+    static std::atomic<unsigned> attempt{0};
+    for (int i = 0; i < kTemporaryAttempts; ++i) {
+        auto temporary = path;
+        temporary += "." + std::to_string(::getpid()) + "-" + std::to_string(attempt++) + ".tmp";
+        Descriptor out(temporary, O_WRONLY | O_CREAT | O_EXCL);
+        if (!out.opened() && errno == EEXIST)
+            continue;
+        if (!out.opened())
+            break;
+        if (!out.writeAll(bytes, durability) || !out.close()) {
+            removeQuietly(temporary);
+            return failure(FileMessage::CantWritePath, path);
+        }
+        return temporary;
+    }
+    return failure(FileMessage::CantOpenPath, path);
+}
+
+// The file opened for appending; created tells whether this call created it.
+Descriptor openForAppend(const std::filesystem::path& path, bool& created) {
+    Descriptor existing(path, O_WRONLY | O_APPEND);
+    if (existing.opened() || errno != ENOENT)
+        return existing;
+    Descriptor made(path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL);
+    created = made.opened();
+    if (made.opened() || errno != EEXIST)
+        return made;
+    // Another program created it in between.
+    return Descriptor(path, O_WRONLY | O_APPEND);
 }
 
 std::span<const std::uint8_t> bytesOf(std::string_view text) {
@@ -72,26 +124,17 @@ std::span<const std::uint8_t> bytesOf(std::string_view text) {
 
 Result<void> WriteWholeFileAtomically(const std::filesystem::path& path,
                                       std::span<const std::uint8_t> bytes, Durability durability) {
-    auto temporary = path;
-    temporary += ".tmp";
-    std::error_code ignored;
-    {
-        Descriptor out(temporary, O_WRONLY | O_CREAT | O_TRUNC);
-        if (!out.opened())
-            return failure(FileMessage::CantOpenPath, path);
-        if (!out.writeAll(bytes, durability) || !out.close()) {
-            std::filesystem::remove(temporary, ignored);
-            return failure(FileMessage::CantWritePath, path);
-        }
-    }
+    const auto temporary = writeTemporary(path, bytes, durability);
+    if (!temporary)
+        return Fail(temporary.message());
     std::error_code error;
-    std::filesystem::rename(temporary, path, error);
+    std::filesystem::rename(*temporary, path, error);
     if (error) {
-        std::filesystem::remove(temporary, ignored);
+        removeQuietly(*temporary);
         return failure(FileMessage::CantWritePath, path);
     }
-    if (durability == Durability::Flushed)
-        syncFolder(path);
+    if (durability == Durability::Flushed && !syncFolder(folderOf(path)))
+        return failure(FileMessage::CantWritePath, path);
     return Done();
 }
 
@@ -100,13 +143,63 @@ Result<void> WriteWholeFileAtomically(const std::filesystem::path& path, std::st
     return WriteWholeFileAtomically(path, bytesOf(text), durability);
 }
 
+Result<NewFile> WriteNewFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                             Durability durability) {
+    const auto temporary = writeTemporary(path, bytes, durability);
+    if (!temporary)
+        return Fail(temporary.message());
+    const bool linked = ::link(temporary->c_str(), path.c_str()) == 0;
+    const int linkError = errno;
+    removeQuietly(*temporary);
+    if (!linked && linkError == EEXIST)
+        return NewFile::NameTaken;
+    if (!linked)
+        return failure(FileMessage::CantWritePath, path);
+    if (durability == Durability::Flushed && !syncFolder(folderOf(path))) {
+        // The caller is told the file is not there to rely on; it should not find it either.
+        removeQuietly(path);
+        return failure(FileMessage::CantWritePath, path);
+    }
+    return NewFile::Written;
+}
+
 Result<void> AppendToFile(const std::filesystem::path& path, std::string_view text,
                           Durability durability) {
-    Descriptor out(path, O_WRONLY | O_CREAT | O_APPEND);
+    bool created = false;
+    Descriptor out = openForAppend(path, created);
     if (!out.opened())
         return failure(FileMessage::CantOpenPath, path);
     if (!out.writeAll(bytesOf(text), durability) || !out.close())
         return failure(FileMessage::CantWritePath, path);
+    if (created && durability == Durability::Flushed && !syncFolder(folderOf(path)))
+        return failure(FileMessage::CantWritePath, path);
+    return Done();
+}
+
+Result<void> CreateFolders(const std::filesystem::path& folder, Durability durability) {
+    auto normal = folder.lexically_normal();
+    if (!normal.has_filename() && normal.has_parent_path())
+        normal = normal.parent_path();
+    // The missing folders, innermost first.
+    std::vector<std::filesystem::path> missing;
+    std::error_code error;
+    for (auto at = normal; !at.empty(); at = at.parent_path()) {
+        if (std::filesystem::exists(at, error) || error || at == at.parent_path())
+            break;
+        missing.push_back(at);
+    }
+    if (error)
+        return failure(FileMessage::CantWritePath, normal);
+    for (auto at = missing.rbegin(); at != missing.rend(); ++at) {
+        // A folder another program created meanwhile is as good as one of ours.
+        if (::mkdir(at->c_str(), 0777) != 0 &&
+            (errno != EEXIST || !std::filesystem::is_directory(*at, error)))
+            return failure(FileMessage::CantWritePath, *at);
+        if (durability == Durability::Flushed && !syncFolder(folderOf(*at)))
+            return failure(FileMessage::CantWritePath, *at);
+    }
+    if (!std::filesystem::is_directory(normal, error))
+        return failure(FileMessage::CantWritePath, normal);
     return Done();
 }
 

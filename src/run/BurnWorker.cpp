@@ -375,7 +375,9 @@ bool Worker::keepDeviceData() {
         return backupFailed(stored.message());
     if (IsErased(*stored)) {
         // A blank storage holds nothing to save.
-        const auto copy = FindRecoveryCopy(options_.workingFolder, version_, stored->size());
+        const auto copies =
+            OfferableRecoveryCopies(options_.workingFolder, version_, stored->size());
+        const RecoveryCopy* copy = copies.empty() ? nullptr : &copies.back();
         if (copy && observer_.ask(MessageOf(RecoveryMessage::OfferCopy,
                                             {DisplayTime(copy->saved), copy->file.string()}),
                                   Buttons::YesNo) == Answer::Yes)
@@ -384,10 +386,12 @@ bool Worker::keepDeviceData() {
     }
     if (!backup(lib_))
         return false;
-    auto saved = SaveRecoveryCopy(options_.workingFolder, version_, records_.start(), *stored);
+    auto saved =
+        SaveRecoveryCopy(options_.workingFolder, {version_, backend_, storageKind(), {}, {}},
+                         records_.start(), *stored);
     if (!saved)
         return fail(PassStep::Erase, saved.message());
-    records_.keep(*saved);
+    records_.keep(saved->file());
     return true;
 }
 

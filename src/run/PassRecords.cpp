@@ -1,8 +1,7 @@
 #include "run/PassRecords.h"
 
+#include "run/RecoveryCopy.h"
 #include "run/RecoveryMessages.h"
-
-#include <system_error>
 
 namespace tindrel {
 namespace {
@@ -36,13 +35,9 @@ void PassRecords::verifyPassed() {
 
 void PassRecords::end(bool passed, const std::vector<std::string>& shown,
                       std::chrono::milliseconds tick, RunLogLine line) {
-    if (passed && verifyPassed_ && copy_) {
-        std::error_code error;
-        std::filesystem::remove(*copy_, error);
-        // A copy that cannot be deleted stays, and the log names it.
-        if (!error)
-            copy_.reset();
-    }
+    // A copy that cannot be marked done stays, and the log names it.
+    if (passed && verifyPassed_ && copy_ && MarkRecoveryCopyDone(*copy_))
+        copy_.reset();
     line.start = start_;
     line.duration = tick - startTick_;
     line.result = passed ? kPassSucceeded : step_;

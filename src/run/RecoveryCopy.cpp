@@ -12,6 +12,7 @@ namespace tindrel {
 namespace {
 
 constexpr std::size_t kTagLength = 4;
+constexpr std::size_t kStampLength = 15;
 constexpr std::string_view kExtension = ".bin";
 
 char lower(char c) {
@@ -30,16 +31,14 @@ std::string fileName(const std::string& tag, WallTime time, int number) {
     return name + std::string(kExtension);
 }
 
-// The time and the number of a copy's name for the tag; nothing for any other name.
-std::optional<std::pair<WallTime, int>> parseName(const std::string& name, const std::string& tag) {
+// The time and the number of a copy's name (<tag>-<stamp>[-N].bin); nothing for any other name.
+std::optional<std::pair<WallTime, int>> parseName(const std::string& name) {
     if (name.size() <= kExtension.size() || !name.ends_with(kExtension))
         return std::nullopt;
     const std::string_view stem(name.data(), name.size() - kExtension.size());
-    if (stem.size() < kTagLength + 1 || !sameTag(stem.substr(0, kTagLength), tag) ||
-        stem[kTagLength] != '-')
+    if (stem.size() < kTagLength + 1 || stem[kTagLength] != '-')
         return std::nullopt;
     const std::string_view rest = stem.substr(kTagLength + 1);
-    constexpr std::size_t kStampLength = 15;
     const auto time = ParseFileStamp(rest.substr(0, std::min(rest.size(), kStampLength)));
     if (!time)
         return std::nullopt;
@@ -60,7 +59,57 @@ std::optional<std::pair<WallTime, int>> parseName(const std::string& name, const
     return std::pair{*time, number};
 }
 
+std::optional<RecoveryRecord> readRecord(const std::filesystem::path& copyFile) {
+    const auto text = ReadWholeFile(RecoveryRecordFile(copyFile));
+    return text ? ParseRecoveryRecord(*text) : std::nullopt;
+}
+
+Result<void> writeRecord(const std::filesystem::path& copyFile, const RecoveryRecord& record) {
+    return WriteWholeFileAtomically(RecoveryRecordFile(copyFile), RecoveryRecordText(record),
+                                    Durability::Flushed);
+}
+
+void removeQuietly(const std::filesystem::path& path) {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+}
+
+// Writes the bytes under the name when nobody has it, holds them and records them "saved";
+// nothing when the name is taken. A failure leaves neither bytes nor record.
+Result<std::optional<RecoveryHold>> saveAs(const std::filesystem::path& file,
+                                           const RecoveryRecord& record,
+                                           std::span<const std::uint8_t> bytes) {
+    const auto notWritten = Fail(MessageOf(RecoveryMessage::CopyNotWritten, {file.string()}));
+    const auto written = WriteNewFile(file, bytes, Durability::Flushed);
+    if (!written)
+        return notWritten;
+    if (*written == NewFile::NameTaken)
+        return std::optional<RecoveryHold>();
+    // Held before the record says "saved": no other program ever sees the pass's copy unheld.
+    auto hold = RecoveryHold::Take(file);
+    if (!hold || !writeRecord(file, record)) {
+        removeQuietly(file);
+        removeQuietly(RecoveryRecordFile(file));
+        return notWritten;
+    }
+    return hold;
+}
+
+Result<void> mark(const std::filesystem::path& file, RecoveryState state, RecoveryMessage failure) {
+    auto record = readRecord(file);
+    if (!record)
+        return Fail(MessageOf(failure, {file.string()}));
+    record->state = state;
+    if (!writeRecord(file, *record))
+        return Fail(MessageOf(failure, {file.string()}));
+    return Done();
+}
+
 } // namespace
+
+bool IsOfferable(const RecoveryCopy& copy) {
+    return copy.record && !copy.held && copy.record->state != RecoveryState::Done;
+}
 
 std::string RecoveryTag(const RomVersion& version) {
     std::string tag;
@@ -73,49 +122,80 @@ std::string RecoveryTag(const RomVersion& version) {
     return tag;
 }
 
-Result<std::filesystem::path> SaveRecoveryCopy(const std::filesystem::path& workingFolder,
-                                               const RomVersion& version, WallTime time,
-                                               std::span<const std::uint8_t> bytes) {
+std::filesystem::path RecoveryRecordFile(const std::filesystem::path& copyFile) {
+    auto record = copyFile;
+    return record.replace_extension(kRecoveryRecordExtension);
+}
+
+Result<RecoveryHold> SaveRecoveryCopy(const std::filesystem::path& workingFolder,
+                                      const RecoveryCamera& camera, WallTime runStart,
+                                      std::span<const std::uint8_t> bytes) {
     const auto folder = workingFolder / kRecoveryFolder;
-    const std::string tag = RecoveryTag(version);
-    auto file = folder / fileName(tag, time, 1);
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (!error) {
-        for (int number = 1; number <= kMaxRecoveryNameNumber; ++number) {
-            file = folder / fileName(tag, time, number);
-            const bool taken = std::filesystem::exists(file, error);
-            if (error)
-                break;
-            if (taken)
-                continue;
-            if (WriteWholeFileAtomically(file, bytes, Durability::Flushed))
-                return file;
-            break;
-        }
+    const std::string tag = RecoveryTag(camera.version);
+    auto file = folder / fileName(tag, runStart, 1);
+    if (!CreateFolders(folder, Durability::Flushed))
+        return Fail(MessageOf(RecoveryMessage::CopyNotWritten, {file.string()}));
+    const RecoveryRecord record{RecoveryState::Saved, camera, runStart};
+    for (int number = 1; number <= kMaxRecoveryNameNumber; ++number) {
+        file = folder / fileName(tag, runStart, number);
+        auto saved = saveAs(file, record, bytes);
+        if (!saved)
+            return Fail(saved.message());
+        if (*saved)
+            return std::move(**saved);
     }
     return Fail(MessageOf(RecoveryMessage::CopyNotWritten, {file.string()}));
 }
 
-std::optional<RecoveryCopy> FindRecoveryCopy(const std::filesystem::path& workingFolder,
-                                             const RomVersion& version, std::uintmax_t size) {
-    const std::string tag = RecoveryTag(version);
-    std::optional<RecoveryCopy> newest;
-    std::optional<std::pair<WallTime, int>> newestKey;
+std::vector<RecoveryCopy> ListRecoveryCopies(const std::filesystem::path& workingFolder) {
+    std::vector<std::tuple<WallTime, int, RecoveryCopy>> found;
     std::error_code error;
     std::filesystem::directory_iterator entries(workingFolder / kRecoveryFolder, error);
     for (; !error && entries != std::filesystem::directory_iterator(); entries.increment(error)) {
         const auto& entry = *entries;
+        const auto name = parseName(entry.path().filename().string());
         std::error_code entryError;
-        if (!entry.is_regular_file(entryError) || entry.file_size(entryError) != size || entryError)
+        if (!name || !entry.is_regular_file(entryError))
             continue;
-        const auto key = parseName(entry.path().filename().string(), tag);
-        if (key && (!newestKey || *newestKey < *key)) {
-            newestKey = key;
-            newest = RecoveryCopy{entry.path(), key->first};
-        }
+        RecoveryCopy copy{entry.path(), name->first, entry.file_size(entryError),
+                          readRecord(entry.path()), IsRecoveryCopyHeld(entry.path())};
+        if (entryError)
+            continue;
+        if (copy.record)
+            copy.saved = copy.record->runStart;
+        found.emplace_back(copy.saved, name->second, std::move(copy));
     }
-    return newest;
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return std::tie(std::get<0>(a), std::get<1>(a), std::get<2>(a).file) <
+               std::tie(std::get<0>(b), std::get<1>(b), std::get<2>(b).file);
+    });
+    std::vector<RecoveryCopy> copies;
+    for (auto& entry : found)
+        copies.push_back(std::move(std::get<2>(entry)));
+    return copies;
+}
+
+std::vector<RecoveryCopy> OfferableRecoveryCopies(const std::filesystem::path& workingFolder,
+                                                  const RomVersion& version, std::uintmax_t size) {
+    auto copies = ListRecoveryCopies(workingFolder);
+    std::erase_if(copies, [&](const RecoveryCopy& copy) {
+        return !IsOfferable(copy) || copy.size != size ||
+               !sameTag(RecoveryTag(copy.record->camera.version), RecoveryTag(version));
+    });
+    return copies;
+}
+
+Result<void> MarkRecoveryCopyFailed(const std::filesystem::path& file) {
+    return mark(file, RecoveryState::Failed, RecoveryMessage::CopyNotMarkedFailed);
+}
+
+Result<void> MarkRecoveryCopyDone(const std::filesystem::path& file) {
+    if (auto marked = mark(file, RecoveryState::Done, RecoveryMessage::CopyNotMarkedDone); !marked)
+        return marked;
+    // Marked done, the copy is never offered again, whether or not these go.
+    removeQuietly(file);
+    removeQuietly(RecoveryRecordFile(file));
+    return Done();
 }
 
 Result<std::vector<std::uint8_t>> ReadRecoveryCopy(const std::filesystem::path& file,

@@ -4,7 +4,8 @@
 
 namespace tindrel {
 
-// Messages of the records a run keeps: the recovery copy saved before the erase and the run log.
+// Messages of the records a run keeps: the recovery copy saved before the erase, its state, and
+// the run log.
 enum class RecoveryMessage {
     // %s: the copy's path.
     CopyNotWritten,
@@ -13,10 +14,13 @@ enum class RecoveryMessage {
     OfferCopy,
     // %s: the log's path.
     LogNotWritten,
+    // %s: the copy's path, as below.
+    CopyNotMarkedFailed,
+    CopyNotMarkedDone,
     Count
 };
 
-inline constexpr MessageTable<RecoveryMessage, 4> kRecoveryMessages{{
+inline constexpr MessageTable<RecoveryMessage, 6> kRecoveryMessages{{
     {RecoveryMessage::CopyNotWritten,
      "The camera's data could not be saved to %s before the erase: the run stops, nothing was "
      "erased.",
@@ -32,6 +36,14 @@ inline constexpr MessageTable<RecoveryMessage, 4> kRecoveryMessages{{
     {RecoveryMessage::LogNotWritten,
      "The run log %s could not be written: this run is not recorded, the burn goes on.", "",
      Icon::Warning},
+    {RecoveryMessage::CopyNotMarkedFailed,
+     "The recovery copy %s could not be marked failed: it is kept, and a blank camera is offered "
+     "it once this run has ended.",
+     "", Icon::Warning},
+    {RecoveryMessage::CopyNotMarkedDone,
+     "The recovery copy %s could not be marked done: delete it by hand, so that no blank camera is "
+     "offered this camera's data.",
+     "", Icon::Warning},
 }};
 static_assert(HasEveryRowInOrder(kRecoveryMessages));
 

@@ -69,9 +69,9 @@ Result<void> AppendRunLog(const std::filesystem::path& workingFolder, const RunL
     const auto folder = workingFolder / kRunLogFolder;
     const auto file = folder / kRunLogName;
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    const bool created = !error && !std::filesystem::exists(file, error) && !error;
-    if (error ||
+    const bool folderMade = CreateFolders(folder, Durability::Flushed).ok();
+    const bool created = folderMade && !std::filesystem::exists(file, error) && !error;
+    if (!folderMade || error ||
         !AppendToFile(file, (created ? RunLogHeader() : "") + RunLogRow(line), Durability::Flushed))
         return Fail(MessageOf(RecoveryMessage::LogNotWritten, {file.string()}));
     return Done();

@@ -2,6 +2,7 @@
 
 #include "support/TempFolder.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace tindrel {
@@ -58,52 +59,76 @@ TEST_F(FileAccessTest, ReadFailuresNameThePath) {
               "Can't read file " + folder.path().string() + "!");
 }
 
-TEST_F(FileAccessTest, AtomicWriteCreatesAndReplacesWholly) {
-    const auto file = folder / "out.bin";
-    ASSERT_TRUE(WriteWholeFileAtomically(file, Bytes(100, 0x11)));
-    EXPECT_EQ(test::ReadBytes(file), Bytes(100, 0x11));
-    ASSERT_TRUE(WriteWholeFileAtomically(file, std::string_view("ab")));
-    EXPECT_EQ(test::ReadBytes(file), (Bytes{'a', 'b'}));
-    EXPECT_FALSE(fs::exists(folder / "out.bin.tmp"));
+// The names in a folder, sorted.
+std::vector<std::string> NamesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(FileAccessTest, AtomicWriteCreatesAndReplacesWhollyAndLeavesNoTemporary) {
+    for (const Durability durability : {Durability::Cached, Durability::Flushed}) {
+        const auto file = folder / "out.bin";
+        ASSERT_TRUE(WriteWholeFileAtomically(file, Bytes(100, 0x11), durability));
+        EXPECT_EQ(test::ReadBytes(file), Bytes(100, 0x11));
+        ASSERT_TRUE(WriteWholeFileAtomically(file, std::string_view("ab"), durability));
+        EXPECT_EQ(test::ReadBytes(file), (Bytes{'a', 'b'}));
+        EXPECT_EQ(NamesIn(folder.path()), std::vector<std::string>{"out.bin"});
+    }
 }
 
 TEST_F(FileAccessTest, AFailedWriteLeavesTheOldFileAndNoTemporary) {
-    const auto inMissingFolder = folder / "no-such-folder" / "out.bin";
-    const auto missing = WriteWholeFileAtomically(inMissingFolder, Bytes{1});
-    ASSERT_FALSE(missing);
-    EXPECT_EQ(missing.message().text, "Can't open file " + inMissingFolder.string() + "!");
-    EXPECT_FALSE(fs::exists(inMissingFolder));
+    for (const Durability durability : {Durability::Cached, Durability::Flushed}) {
+        const auto inMissingFolder = folder / "no-such-folder" / "out.bin";
+        const auto missing = WriteWholeFileAtomically(inMissingFolder, Bytes{1}, durability);
+        ASSERT_FALSE(missing);
+        EXPECT_EQ(missing.message().text, "Can't open file " + inMissingFolder.string() + "!");
+        EXPECT_FALSE(fs::exists(inMissingFolder));
 
-    // A folder where the file should be: the temporary is written but cannot replace it.
-    fs::create_directories(folder / "taken");
-    const auto taken = WriteWholeFileAtomically(folder / "taken", Bytes{1});
-    ASSERT_FALSE(taken);
-    EXPECT_EQ(taken.message().text, "Can't write file " + (folder / "taken").string() + "!");
-    EXPECT_TRUE(fs::is_directory(folder / "taken"));
-    EXPECT_FALSE(fs::exists(folder / "taken.tmp"));
-
-    // A folder in the temporary's place: the old file stays as it was.
-    const auto kept = folder.write("kept.bin", {7, 7});
-    fs::create_directories(folder / "kept.bin.tmp");
-    EXPECT_FALSE(WriteWholeFileAtomically(kept, Bytes{1, 2, 3}));
-    EXPECT_EQ(test::ReadBytes(kept), (Bytes{7, 7}));
+        // A folder where the file should be: the temporary is written but cannot replace it.
+        fs::create_directories(folder / "taken");
+        const auto taken = WriteWholeFileAtomically(folder / "taken", Bytes{1}, durability);
+        ASSERT_FALSE(taken);
+        EXPECT_EQ(taken.message().text, "Can't write file " + (folder / "taken").string() + "!");
+        EXPECT_TRUE(fs::is_directory(folder / "taken"));
+        EXPECT_EQ(NamesIn(folder.path()), std::vector<std::string>{"taken"});
+    }
 }
 
-// The flushed choice writes and fails as the cached one; appends add at the end of a file they
-// create when it is missing.
-TEST_F(FileAccessTest, FlushedWritesAndAppendsKeepTheWritersRules) {
-    const auto file = folder / "copy.bin";
-    ASSERT_TRUE(WriteWholeFileAtomically(file, Bytes(100, 0x11), Durability::Flushed));
-    ASSERT_TRUE(WriteWholeFileAtomically(file, Bytes{1, 2}, Durability::Flushed));
-    EXPECT_EQ(test::ReadBytes(file), (Bytes{1, 2}));
-    EXPECT_FALSE(fs::exists(folder / "copy.bin.tmp"));
+// A temporary's name belongs to one process and one attempt: what another writer left under a
+// fixed name does not stand in the way.
+TEST_F(FileAccessTest, TemporariesOfOtherWritersDoNotStandInTheWay) {
     const auto kept = folder.write("kept.bin", {7, 7});
     fs::create_directories(folder / "kept.bin.tmp");
-    const auto refused = WriteWholeFileAtomically(kept, Bytes{1, 2, 3}, Durability::Flushed);
-    ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.message().text, "Can't open file " + kept.string() + "!");
-    EXPECT_EQ(test::ReadBytes(kept), (Bytes{7, 7}));
+    ASSERT_TRUE(WriteWholeFileAtomically(kept, Bytes{1, 2, 3}, Durability::Flushed));
+    EXPECT_EQ(test::ReadBytes(kept), (Bytes{1, 2, 3}));
+    EXPECT_TRUE(fs::is_directory(folder / "kept.bin.tmp"));
+}
 
+// A new file never replaces one of the same name, whatever it holds, and appears whole.
+TEST_F(FileAccessTest, ANewFileNeverReplacesOne) {
+    for (const Durability durability : {Durability::Cached, Durability::Flushed}) {
+        const auto file = folder / "copy.bin";
+        fs::remove(file);
+        const auto first = WriteNewFile(file, Bytes(300, 0x22), durability);
+        ASSERT_TRUE(first);
+        EXPECT_EQ(*first, NewFile::Written);
+        const auto second = WriteNewFile(file, Bytes{1}, durability);
+        ASSERT_TRUE(second);
+        EXPECT_EQ(*second, NewFile::NameTaken);
+        EXPECT_EQ(test::ReadBytes(file), Bytes(300, 0x22));
+        EXPECT_EQ(NamesIn(folder.path()), std::vector<std::string>{"copy.bin"});
+    }
+    const auto inMissingFolder = folder / "no-such-folder" / "copy.bin";
+    const auto missing = WriteNewFile(inMissingFolder, Bytes{1}, Durability::Flushed);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.message().text, "Can't open file " + inMissingFolder.string() + "!");
+}
+
+// Appends add at the end of a file they create when it is missing.
+TEST_F(FileAccessTest, AppendsAddAtTheEnd) {
     for (const Durability durability : {Durability::Cached, Durability::Flushed}) {
         const auto log = folder / (durability == Durability::Cached ? "cached.csv" : "flushed.csv");
         ASSERT_TRUE(AppendToFile(log, "a,b\n", durability));
@@ -113,6 +138,23 @@ TEST_F(FileAccessTest, FlushedWritesAndAppendsKeepTheWritersRules) {
         const auto missing = AppendToFile(inMissingFolder, "x", durability);
         ASSERT_FALSE(missing);
         EXPECT_EQ(missing.message().text, "Can't open file " + inMissingFolder.string() + "!");
+    }
+}
+
+TEST_F(FileAccessTest, FoldersAreCreatedWithTheMissingOnesAbove) {
+    for (const Durability durability : {Durability::Cached, Durability::Flushed}) {
+        const auto top = folder / (durability == Durability::Cached ? "cached" : "flushed");
+        ASSERT_TRUE(CreateFolders(top / "a" / "b/", durability));
+        EXPECT_TRUE(fs::is_directory(top / "a" / "b"));
+        // One that exists is fine.
+        ASSERT_TRUE(CreateFolders(top / "a", durability));
+        // A file in the way.
+        folder.write("file", {1});
+        const auto refused = CreateFolders(folder / "file" / "x", durability);
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.message().text,
+                  "Can't write file " + (folder / "file" / "x").string() + "!");
+        EXPECT_FALSE(CreateFolders(folder / "file", durability));
     }
 }
 

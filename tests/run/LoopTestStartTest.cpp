@@ -76,6 +76,57 @@ TEST(EepromProbe, ReportsAFailedRequestOrNoSize) {
     }
 }
 
+// The first size's marker goes out as call 3 (after the open and the read of the byte it
+// replaces), its read-back is call 4 and its put-back call 5. Whatever the read-back does, the
+// byte is put back before anything is shown; a put-back that fails is reported.
+TEST(EepromProbe, PutsTheByteBackOnEveryWayOut) {
+    const std::string notPutBack = "The EEPROM size probe could not put back the byte at 0x3ff: it "
+                                   "held 0xa6 before the probe and may now hold 0x78.";
+    struct Case {
+        const char* name;
+        std::vector<Fault> faults;
+        bool throws;
+        std::vector<std::string> messages;
+        bool putBack;
+    };
+    const Case cases[] = {
+        {"the read-back fails",
+         {{FaultKind::FailNth, 4}},
+         false,
+         {"Request to Driver Failed!"},
+         true},
+        {"the read-back throws", {{FaultKind::ThrowNth, 4}}, true, {}, true},
+        {"the put-back fails", {{FaultKind::FailNth, 5}}, false, {notPutBack}, false},
+        {"the read-back and the put-back fail",
+         {{FaultKind::FailNth, 4}, {FaultKind::FailNth, 5}},
+         false,
+         {"Request to Driver Failed!", notPutBack},
+         false},
+        {"the read-back throws and the put-back fails",
+         {{FaultKind::ThrowNth, 4}, {FaultKind::FailNth, 5}},
+         true,
+         {notPutBack},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimulatedCamera camera = EepromCamera(1024, c.faults);
+        ASSERT_GT(camera.Initialize_DriverInterface(), 0);
+        RecordingSink sink;
+        if (c.throws)
+            EXPECT_ANY_THROW(ProbeEepromSize(camera, sink));
+        else
+            EXPECT_EQ(ProbeEepromSize(camera, sink), std::nullopt);
+        EXPECT_EQ(sink.messages, c.messages);
+        Bytes expected = Pattern(1024);
+        ASSERT_EQ(expected[1023], 0xA6);
+        if (!c.putBack)
+            expected[1023] = kEepromProbeByte;
+        const auto eeprom = camera.eeprom();
+        EXPECT_EQ(std::vector(eeprom.begin(), eeprom.end()), expected);
+    }
+}
+
 TEST(LoopTestStart, CountsTheDefectBoxAsATaskThatNeedsATarget) {
     struct Case {
         const char* name;

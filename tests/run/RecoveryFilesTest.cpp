@@ -1,12 +1,10 @@
-// The pieces of the run's records: the recovery copies' names and which copy a camera is offered,
-// the file stamps, the serial number text and the run log's quoting.
+// The pieces of the run's records: the file stamps, the serial number text and the run log's
+// quoting.
 #include "params/CompactBlock.h"
 #include "params/TestData.h"
-#include "run/RecoveryCopy.h"
 #include "run/RunLog.h"
 #include "run/SerialNumberText.h"
 #include "run/WallTime.h"
-#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -39,50 +37,6 @@ TEST(WallTime, StampsAndTheirTimes) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(ParseFileStamp(bad));
     }
-}
-
-TEST(RecoveryCopy, TagsKeepOnlyLettersAndDigits) {
-    EXPECT_EQ(RecoveryTag(Version(kFixed694)), "694R");
-    EXPECT_EQ(RecoveryTag(Version({'/', '.', '\\', 0, 'x', 1, 2, 3})), "____");
-}
-
-// The newest copy of the camera's tag (any letter case) and size; other names, tags and sizes
-// are passed over, and a second copy of the same second gets its number.
-TEST(RecoveryCopy, TheNewestCopyOfTheTagAndSizeIsFound) {
-    TempFolder work;
-    const auto version = Version(kFixed694);
-    const Bytes flash(0x10000, 0x12);
-    std::filesystem::create_directories(work / "recovery");
-    const auto folder = work / "recovery";
-    WriteBytes(folder / "694r-20261101-100000.bin", flash);
-    WriteBytes(folder / "694R-20261201-100000.bin", Bytes(1024, 0x12));
-    WriteBytes(folder / "583R-20261205-100000.bin", flash);
-    WriteBytes(folder / "694R-20261299-100000.bin", flash);
-    WriteBytes(folder / "694R-20261203-100000.bin.tmp", flash);
-    WriteBytes(folder / "694R-20261204-100000-1.bin", flash);
-    WriteBytes(folder / "694R-20261204-100000-100.bin", flash);
-    std::filesystem::create_directories(folder / "694R-20261206-100000.bin");
-
-    auto found = FindRecoveryCopy(work.path(), version, flash.size());
-    ASSERT_TRUE(found);
-    EXPECT_EQ(found->file, folder / "694r-20261101-100000.bin");
-    EXPECT_EQ(found->saved, At(2026, 11, 1, 10, 0, 0));
-
-    const WallTime t = At(2026, 11, 2, 9, 0, 0);
-    const auto first = SaveRecoveryCopy(work.path(), version, t, flash);
-    const auto second = SaveRecoveryCopy(work.path(), version, t, flash);
-    ASSERT_TRUE(first && second);
-    EXPECT_EQ(*first, folder / "694R-20261102-090000.bin");
-    EXPECT_EQ(*second, folder / "694R-20261102-090000-2.bin");
-    EXPECT_EQ(ReadBytes(*second), flash);
-    found = FindRecoveryCopy(work.path(), version, flash.size());
-    ASSERT_TRUE(found);
-    EXPECT_EQ(found->file, *second);
-
-    EXPECT_FALSE(FindRecoveryCopy(work.path(), Version(kFixed471), flash.size()));
-    EXPECT_FALSE(FindRecoveryCopy(work / "none", version, flash.size()));
-    // A copy that changed size since it was found is refused.
-    EXPECT_FALSE(ReadRecoveryCopy(folder / "694R-20261201-100000.bin", flash.size()));
 }
 
 TEST(SerialNumberText, FromTheFixedSlotAndTheCompactChain) {

@@ -36,7 +36,13 @@ std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder) 
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
          it.increment(error))
         files.push_back(it->path());
+    std::sort(files.begin(), files.end());
     return files;
+}
+
+// A copy's bytes and its record, as the recovery folder holds them.
+std::vector<std::filesystem::path> CopyFiles(const std::filesystem::path& copy) {
+    return {copy, RecoveryRecordFile(copy)};
 }
 
 // The 1-based number of the first call that matches.
@@ -66,7 +72,7 @@ public:
         if (Destroys(call) && !seen) {
             seen = true;
             filesThen = FilesIn(folder_);
-            if (filesThen.size() == 1)
+            if (!filesThen.empty())
                 bytesThen = ReadBytes(filesThen.front());
         }
     }
@@ -177,7 +183,7 @@ TEST(Recovery, CopyIsOnDiskBeforeTheEraseAndGoneAfterAVerifiedPass) {
         ASSERT_TRUE(rig.run()) << testing::PrintToString(rig.observer.events);
         ASSERT_TRUE(atErase.seen);
         const auto copy = rig.work / "recovery" / CopyName(c.version);
-        EXPECT_EQ(atErase.filesThen, std::vector{copy});
+        EXPECT_EQ(atErase.filesThen, CopyFiles(copy));
         EXPECT_EQ(atErase.bytesThen, ExpectedCopy(rig));
         EXPECT_TRUE(FilesIn(rig.work / "recovery").empty());
     }
@@ -204,7 +210,8 @@ TEST(Recovery, DisconnectAfterTheEraseKeepsTheCopyAndYesRestoresTheCamera) {
         faulted.profile.faults = {{FaultKind::DisconnectAt, pullAt}};
         EXPECT_FALSE(faulted.run());
         const auto copy = faulted.work / "recovery" / CopyName(c.version);
-        ASSERT_EQ(FilesIn(faulted.work / "recovery"), std::vector{copy});
+        ASSERT_EQ(FilesIn(faulted.work / "recovery"), CopyFiles(copy));
+        const Bytes record = ReadBytes(RecoveryRecordFile(copy));
         EXPECT_EQ(ReadBytes(copy), ExpectedCopy(faulted));
         const auto texts = faulted.observer.messageTexts();
         const auto kept = MessageOf(RecoveryMessage::CopyKept, {copy.string()}).text;
@@ -229,6 +236,7 @@ TEST(Recovery, DisconnectAfterTheEraseKeepsTheCopyAndYesRestoresTheCamera) {
 
         // The copy is back for the No: the same run of a blank camera without any copy.
         WriteBytes(copy, ExpectedCopy(faulted));
+        WriteBytes(RecoveryRecordFile(copy), record);
         RunRig blank(c.version, c.memory);
         c.setup(blank);
         MakeBlank(blank);
@@ -245,7 +253,7 @@ TEST(Recovery, DisconnectAfterTheEraseKeepsTheCopyAndYesRestoresTheCamera) {
         EXPECT_EQ(no.observer.messageTexts(), blank.observer.messageTexts());
         EXPECT_EQ(Storage(no), Storage(blank));
         EXPECT_NE(Storage(no), burned);
-        EXPECT_EQ(FilesIn(faulted.work / "recovery"), std::vector{copy});
+        EXPECT_EQ(FilesIn(faulted.work / "recovery"), CopyFiles(copy));
     }
 }
 
@@ -284,7 +292,7 @@ TEST(Recovery, OnlyABlankCameraIsOfferedACopyOfItsOwnKind) {
     failed.profile.faults = {{FaultKind::StuckAt, 0x20}};
     EXPECT_FALSE(failed.run());
     const auto copy = failed.work / "recovery" / CopyName(kFixed694);
-    ASSERT_EQ(FilesIn(failed.work / "recovery"), std::vector{copy});
+    ASSERT_EQ(FilesIn(failed.work / "recovery"), CopyFiles(copy));
 
     const auto asked = [](const RunRig& rig) {
         return std::any_of(rig.observer.events.begin(), rig.observer.events.end(),

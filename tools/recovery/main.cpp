@@ -1,0 +1,8 @@
+#include "RecoveryTool.h"
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+    return tindrel::RunRecoveryTool(std::vector<std::string>(argv + 1, argv + argc), std::cout,
+                                    std::cerr);
+}
