@@ -9,6 +9,7 @@
 #include "image/Crc16.h"
 #include "run/Crc16Step.h"
 #include "run/Heartbeat.h"
+#include "run/KeptAreas.h"
 #include "run/PassRecords.h"
 #include "run/RecoveryCopy.h"
 #include "run/RecoveryMessages.h"
@@ -75,7 +76,10 @@ private:
     bool eraseFlash(std::size_t protectionOffset);
     bool keepDeviceData();
     bool backup(TindrelLib& from);
-    bool backupFromCopy(const RecoveryCopy& copy, std::size_t size);
+    std::optional<RecoveryHold> offerCopy(std::span<const std::uint8_t> stored,
+                                          std::vector<std::uint8_t>& bytes);
+    Result<void> saveCopy(std::span<const std::uint8_t> stored);
+    Result<void> beforeWriting();
     void enterStep(std::string name);
     void endPass(bool passed);
     bool check();
@@ -142,6 +146,8 @@ private:
     std::uint16_t protectionWord_ = 0xFFFF;
     std::uint8_t protectionByte_ = 0;
     bool success_ = false;
+    // The pass has saved the camera's storage, or found it blank, before its first write.
+    bool copyDecided_ = false;
     // The step whose caption shows a failure when an exception ends the pass.
     std::optional<PassStep> stepInProgress_;
     std::chrono::milliseconds runStart_{};
@@ -230,6 +236,7 @@ void Worker::runPasses() {
     heartbeat_.start();
     while (image_.LoopCount >= 1) {
         records_.begin(run_.wallClock(), now());
+        copyDecided_ = false;
         bool passed = false;
         if (const auto failure = FailureOf([&] { passed = pass(); }))
             stopOnFailure(*failure);
@@ -283,6 +290,8 @@ bool Worker::pass() {
         }
     }
     enterStep(kCrc16StepName);
+    if (options_.burnToDevice && !told(beforeWriting()))
+        return false;
     if (!told(Crc16Step(lib_, image_, version_, storage_, options_.burnToDevice)))
         return false;
     enterStep(kTargetFilesStepName);
@@ -318,6 +327,8 @@ bool Worker::eraseFlash(std::size_t protectionOffset) {
     lib_.SetWriteProtect(false, protectionWord_, protectionByte_);
     if (!options_.burnToDevice)
         return true;
+    if (const auto saved = beforeWriting(); !saved)
+        return fail(PassStep::Erase, saved.message());
     if (!lib_.EraseSF())
         return fail(PassStep::Erase, RunMessage::ChipEraseFailed);
     showDone(PassStep::Erase);
@@ -342,6 +353,8 @@ bool Worker::prog() {
     if (!options_.burnToDevice)
         return true;
     showWorking(PassStep::Prog);
+    if (const auto saved = beforeWriting(); !saved)
+        return fail(PassStep::Prog, saved.message());
     // Composition reads the timing table document on the timing-table backends only.
     TimingTableDocument unused(TimingBackendFromRom(version_));
     TimingTableDocument& document = run_.state.timingDocument ? *run_.state.timingDocument : unused;
@@ -357,41 +370,42 @@ bool Worker::verify() {
     if (!options_.burnToDevice)
         return true;
     showWorking(PassStep::Verify);
+    // The verify writes the ROM code's first bytes last.
+    if (const auto saved = beforeWriting(); !saved)
+        return fail(PassStep::Verify, saved.message());
     if (const auto verified = VerifyImage(step()); !verified)
         return fail(PassStep::Verify, verified, RunMessage::VerifyFailed);
-    records_.verifyPassed();
     showDone(PassStep::Verify);
     return true;
 }
 
-// The backup of the ERASE step. A pass that burns first reads the whole storage: a camera that
-// reads blank is offered the newest recovery copy of its kind, and any other storage is saved as
-// it read, on the disk before the erase (or, on an EEPROM, the programming) is sent.
+// The backup of the ERASE step. A pass that burns first reads the whole storage. When data the
+// burn keeps read blank on the camera but are held by a failed run's copy, the copies are offered
+// oldest first, and the data come from the one taken. Otherwise a camera whose ROM code a burn
+// left incomplete is refused before anything is erased, as its ROM code would be burned so. What
+// the storage holds is then saved, on the disk before the erase (or, on an EEPROM, the
+// programming) is sent.
 bool Worker::keepDeviceData() {
     if (!options_.burnToDevice)
         return backup(lib_);
     const auto stored = ReadWholeStorage(lib_, storageKind());
     if (!stored)
         return backupFailed(stored.message());
-    if (IsErased(*stored)) {
-        // A blank storage holds nothing to save.
-        const auto copies =
-            OfferableRecoveryCopies(options_.workingFolder, version_, stored->size());
-        const RecoveryCopy* copy = copies.empty() ? nullptr : &copies.back();
-        if (copy && observer_.ask(MessageOf(RecoveryMessage::OfferCopy,
-                                            {DisplayTime(copy->saved), copy->file.string()}),
-                                  Buttons::YesNo) == Answer::Yes)
-            return backupFromCopy(*copy, stored->size());
-        return backup(lib_);
+    std::vector<std::uint8_t> copyBytes;
+    if (auto copy = offerCopy(*stored, copyBytes)) {
+        StorageImageLibrary fromCopy(lib_, storageKind(), copyBytes);
+        if (!backup(fromCopy))
+            return false;
+        records_.used(std::move(*copy));
+    } else {
+        if (storageKind() == MemoryKind::SerialFlash && !image_.RomCodeFromFile &&
+            RomCodeIncomplete(*stored, version_))
+            return fail(PassStep::Erase, RunMessage::RomCodeIncomplete);
+        if (!backup(lib_))
+            return false;
     }
-    if (!backup(lib_))
-        return false;
-    auto saved =
-        SaveRecoveryCopy(options_.workingFolder, {version_, backend_, storageKind(), {}, {}},
-                         records_.start(), *stored);
-    if (!saved)
+    if (const auto saved = saveCopy(*stored); !saved)
         return fail(PassStep::Erase, saved.message());
-    records_.keep(saved->file());
     return true;
 }
 
@@ -401,17 +415,59 @@ bool Worker::backup(TindrelLib& from) {
     return kept || backupFailed(kept.message());
 }
 
-// The data the pass keeps come from the copy, read exactly as they would have been read from the
-// camera; the copy stays until this pass ends with VERIFY passed.
-bool Worker::backupFromCopy(const RecoveryCopy& copy, std::size_t size) {
-    const auto bytes = ReadRecoveryCopy(copy.file, size);
-    if (!bytes)
-        return backupFailed(bytes.message());
-    StorageImageLibrary fromCopy(lib_, storageKind(), *bytes);
-    if (!backup(fromCopy))
-        return false;
-    records_.keep(copy.file);
-    return true;
+// The failed runs' copies the camera lost data of, oldest first, each asked for in turn; the
+// copy taken, held and read into bytes, or nothing.
+std::optional<RecoveryHold> Worker::offerCopy(std::span<const std::uint8_t> stored,
+                                              std::vector<std::uint8_t>& bytes) {
+    const auto kept =
+        KeptRanges(version_, storageKind(), image_, run_.state.parameters, options_.boxes);
+    for (const auto& copy :
+         OfferableRecoveryCopies(options_.workingFolder, version_, stored.size())) {
+        auto read = ReadRecoveryCopy(copy.file, stored.size());
+        if (!read || !LostOnCamera(stored, *read, kept))
+            continue;
+        auto hold = RecoveryHold::Take(copy.file);
+        if (!hold)
+            continue;
+        const std::string serial = copy.record ? copy.record->camera.serialNumber : "";
+        if (observer_.ask(MessageOf(RecoveryMessage::OfferCopy,
+                                    {DisplayTime(copy.saved), serial, copy.file.string()}),
+                          Buttons::YesNo) == Answer::Yes) {
+            bytes = std::move(*read);
+            return hold;
+        }
+    }
+    return std::nullopt;
+}
+
+// Saves the storage as it read, with what the burn knows of the camera; a blank storage holds
+// nothing to save.
+Result<void> Worker::saveCopy(std::span<const std::uint8_t> stored) {
+    copyDecided_ = true;
+    if (IsErased(stored))
+        return Done();
+    const RecoveryCamera camera = CameraOfStorage(
+        stored, version_, storageKind(),
+        KeptRanges(version_, storageKind(), image_, run_.state.parameters, options_.boxes));
+    auto saved = SaveRecoveryCopy(options_.workingFolder, camera, records_.start(), stored);
+    if (!saved)
+        return Fail(saved.message());
+    records_.saved(std::move(*saved));
+    return Done();
+}
+
+// Before the pass first writes to the storage, whichever step that is: a copy of what the
+// storage holds is on the disk.
+Result<void> Worker::beforeWriting() {
+    if (!copyDecided_) {
+        const auto stored = ReadWholeStorage(lib_, storageKind());
+        if (!stored)
+            return Fail(stored.message());
+        if (auto saved = saveCopy(*stored); !saved)
+            return saved;
+    }
+    records_.writing();
+    return Done();
 }
 
 void Worker::enterStep(std::string name) {

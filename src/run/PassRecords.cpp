@@ -17,41 +17,67 @@ void PassRecords::begin(WallTime start, std::chrono::milliseconds tick) {
     start_ = start;
     startTick_ = tick;
     step_.clear();
-    copy_.reset();
-    verifyPassed_ = false;
+    saved_.reset();
+    used_.reset();
+    written_ = false;
 }
 
 void PassRecords::enterStep(std::string name) {
     step_ = std::move(name);
 }
 
-void PassRecords::keep(std::filesystem::path copy) {
-    copy_ = std::move(copy);
+void PassRecords::saved(RecoveryHold copy) {
+    saved_.emplace(std::move(copy));
 }
 
-void PassRecords::verifyPassed() {
-    verifyPassed_ = true;
+void PassRecords::used(RecoveryHold copy) {
+    used_.emplace(std::move(copy));
+}
+
+void PassRecords::writing() {
+    written_ = true;
+}
+
+bool PassRecords::mark(const Result<void>& marked) {
+    if (!marked)
+        sink_.message(marked.message());
+    return marked.ok();
 }
 
 void PassRecords::end(bool passed, const std::vector<std::string>& shown,
                       std::chrono::milliseconds tick, RunLogLine line) {
-    // A copy that cannot be marked done stays, and the log names it.
-    if (passed && verifyPassed_ && copy_ && MarkRecoveryCopyDone(*copy_))
-        copy_.reset();
+    std::optional<std::filesystem::path> named;
+    if (passed) {
+        // A copy that cannot be marked done stays, and the log names it.
+        for (const auto* copy : {&saved_, &used_}) {
+            if (*copy && !mark(MarkRecoveryCopyDone((*copy)->file())))
+                named = (*copy)->file();
+        }
+    } else {
+        if (saved_)
+            (void)mark(written_ ? MarkRecoveryCopyFailed(saved_->file())
+                                : MarkRecoveryCopyDone(saved_->file()));
+        if (used_)
+            named = used_->file();
+        else if (saved_ && written_)
+            named = saved_->file();
+    }
+    saved_.reset();
+    used_.reset();
     line.start = start_;
     line.duration = tick - startTick_;
     line.result = passed ? kPassSucceeded : step_;
     for (std::size_t i = 0; !passed && i < shown.size(); ++i)
         line.result += (i == 0 ? ": " : " ") + shown[i];
-    if (copy_) {
-        const auto relative = copy_->lexically_relative(workingFolder_);
-        line.recoveryFile = (relative.empty() ? *copy_ : relative).generic_string();
+    if (named) {
+        const auto relative = named->lexically_relative(workingFolder_);
+        line.recoveryFile = (relative.empty() ? *named : relative).generic_string();
     }
     // The line is on the disk before anything is shown, so that a message that cannot be shown
     // does not cost the record.
     const auto appended = AppendRunLog(workingFolder_, line);
-    if (!passed && copy_)
-        sink_.message(MessageOf(RecoveryMessage::CopyKept, {copy_->string()}));
+    if (!passed && named)
+        sink_.message(MessageOf(RecoveryMessage::CopyKept, {named->string()}));
     if (!appended && !logRefused_) {
         logRefused_ = true;
         sink_.message(appended.message());

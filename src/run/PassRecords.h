@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/MessageSink.h"
+#include "run/RecoveryHold.h"
 #include "run/RunLog.h"
 #include "run/WallTime.h"
 
@@ -12,9 +13,9 @@
 
 namespace tindrel {
 
-// What the passes of a run leave behind: the recovery copy that holds a camera's data until its
-// pass ends with VERIFY passed, and each pass's line in the run log. The worker's alone: it lives
-// and is called on the worker thread.
+// What the passes of a run leave behind: the recovery copies that hold a camera's data until its
+// pass passes, and each pass's line in the run log. The worker's alone: it lives and is called on
+// the worker thread.
 class PassRecords {
 public:
     PassRecords(std::filesystem::path workingFolder, MessageSink& sink);
@@ -22,26 +23,36 @@ public:
     void begin(WallTime start, std::chrono::milliseconds tick);
     // The part of the pass in progress, as a failure's log line names it.
     void enterStep(std::string name);
-    // The copy the pass keeps: the one saved before its erase, or the one its backup read.
-    void keep(std::filesystem::path copy);
-    void verifyPassed();
+    // The copy this pass saved of the camera before its first write, held until the pass ends.
+    void saved(RecoveryHold copy);
+    // The failed run's copy this pass's backup read instead of the camera, held until it ends.
+    void used(RecoveryHold copy);
+    // The pass is about to write to the storage: from now on a failure leaves the camera changed.
+    void writing();
     WallTime start() const { return start_; }
 
-    // Ends the pass: deletes its copy after a passed VERIFY, or names the copy after a failure,
-    // then appends the log line (the device's fields filled by the caller) with the time, the
-    // result (SUCCESS, or the step and the texts it showed) and the copy. A log that cannot be
-    // written shows its message once per run.
+    // Ends the pass. A pass that passed marks its copies done (they are deleted). A failed pass
+    // marks the copy it saved failed once it had written to the storage (done otherwise: the
+    // camera still holds its data) and names the copy that holds the camera's data: the one it
+    // used, or the one it saved. Then appends the log line (the device's fields filled by the
+    // caller) with the time, the result (SUCCESS, or the step and the texts it showed) and that
+    // copy. A log that cannot be written shows its message once per run; a copy whose state
+    // cannot be recorded shows its message.
     void end(bool passed, const std::vector<std::string>& shown, std::chrono::milliseconds tick,
              RunLogLine line);
 
 private:
+    // Marks the copy and shows the failure to do so; true when marked.
+    bool mark(const Result<void>& marked);
+
     const std::filesystem::path workingFolder_;
     MessageSink& sink_;
     WallTime start_{};
     std::chrono::milliseconds startTick_{};
     std::string step_;
-    std::optional<std::filesystem::path> copy_;
-    bool verifyPassed_ = false;
+    std::optional<RecoveryHold> saved_;
+    std::optional<RecoveryHold> used_;
+    bool written_ = false;
     bool logRefused_ = false;
 };
 

@@ -10,7 +10,7 @@ enum class RecoveryMessage {
     // %s: the copy's path.
     CopyNotWritten,
     CopyKept,
-    // %s: the failed run's time, then the copy's path.
+    // %s: the failed run's time, the camera's serial number, then the copy's path.
     OfferCopy,
     // %s: the log's path.
     LogNotWritten,
@@ -30,8 +30,9 @@ inline constexpr MessageTable<RecoveryMessage, 6> kRecoveryMessages{{
      "them back; the file can also be burned as an all-in-one \"File:\" source.",
      "", Icon::Warning},
     {RecoveryMessage::OfferCopy,
-     "This camera's storage is blank. The run of %s stopped after erasing a camera; its data was "
-     "saved to %s. Keep that camera's data from the copy?",
+     "Data this camera should keep read blank. The run of %s stopped after writing to a camera "
+     "with serial number \"%s\"; that camera's data was saved to %s. Keep that camera's data from "
+     "the copy?",
      "", Icon::Question},
     {RecoveryMessage::LogNotWritten,
      "The run log %s could not be written: this run is not recorded, the burn goes on.", "",

@@ -18,10 +18,11 @@ enum class RunMessage {
     Crc16Compare,
     // %s: what went wrong, as the exception said it.
     RunStopped,
+    RomCodeIncomplete,
     Count
 };
 
-inline constexpr MessageTable<RunMessage, 11> kRunMessages{{
+inline constexpr MessageTable<RunMessage, 12> kRunMessages{{
     {RunMessage::NoTask, "There is NO Task to Do", "No Task", Icon::Question},
     {RunMessage::TargetNotAssigned, "Target File is NOT Assigned", "Error Occur", Icon::Error},
     {RunMessage::BackupFailed, "BackupData Failed!", "", Icon::Warning},
@@ -36,6 +37,11 @@ inline constexpr MessageTable<RunMessage, 11> kRunMessages{{
     {RunMessage::Crc16Compare, "CRC16 Data Compare Fail!", "", Icon::Warning},
     {RunMessage::RunStopped,
      "The burn stopped on an unexpected error: %s. The camera may be incomplete; burn it again.",
+     "", Icon::Error},
+    {RunMessage::RomCodeIncomplete,
+     "The camera's ROM code is incomplete: its first 16 bytes are blank, as a burn that stopped "
+     "before its verify leaves them. Choose a ROM code file, or burn the camera's recovery copy "
+     "as an all-in-one \"File:\" source. Nothing was erased.",
      "", Icon::Error},
 }};
 static_assert(HasEveryRowInOrder(kRunMessages));

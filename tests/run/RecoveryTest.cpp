@@ -219,10 +219,16 @@ TEST(Recovery, DisconnectAfterTheEraseKeepsTheCopyAndYesRestoresTheCamera) {
         ASSERT_NE(keptAt, texts.end()) << testing::PrintToString(texts);
         EXPECT_NE(keptAt, texts.begin());
 
-        const std::string offer =
-            "ask This camera's storage is blank. The run of 2026-12-13 22:38:02 UTC stopped after "
-            "erasing a camera; its data was saved to " +
-            copy.string() + ". Keep that camera's data from the copy?";
+        const auto offered = [&copy](const RunRig& rig) {
+            return std::any_of(
+                rig.observer.events.begin(), rig.observer.events.end(), [&](const std::string& e) {
+                    return e.starts_with("ask Data this camera should keep read blank. The run "
+                                         "of 2026-12-13 22:38:02 UTC stopped after writing to a "
+                                         "camera with serial number \"") &&
+                           e.ends_with("\"; that camera's data was saved to " + copy.string() +
+                                       ". Keep that camera's data from the copy?");
+                });
+        };
 
         RunRig yes(c.version, c.memory);
         c.setup(yes);
@@ -230,7 +236,7 @@ TEST(Recovery, DisconnectAfterTheEraseKeepsTheCopyAndYesRestoresTheCamera) {
         yes.options.workingFolder = faulted.work.path();
         yes.observer.answers = {Answer::Yes};
         ASSERT_TRUE(yes.run()) << testing::PrintToString(yes.observer.events);
-        EXPECT_LT(IndexOf(yes.observer.events, offer), yes.observer.events.size());
+        EXPECT_TRUE(offered(yes)) << testing::PrintToString(yes.observer.events);
         EXPECT_EQ(Storage(yes), burned);
         EXPECT_TRUE(FilesIn(faulted.work / "recovery").empty());
 
@@ -241,7 +247,7 @@ TEST(Recovery, DisconnectAfterTheEraseKeepsTheCopyAndYesRestoresTheCamera) {
         c.setup(blank);
         MakeBlank(blank);
         const bool blankPassed = blank.run();
-        EXPECT_EQ(IndexOf(blank.observer.events, offer), blank.observer.events.size());
+        EXPECT_FALSE(offered(blank));
 
         RunRig no(c.version, c.memory);
         c.setup(no);
@@ -249,7 +255,7 @@ TEST(Recovery, DisconnectAfterTheEraseKeepsTheCopyAndYesRestoresTheCamera) {
         no.options.workingFolder = faulted.work.path();
         no.observer.answers = {Answer::No};
         EXPECT_EQ(no.run(), blankPassed);
-        EXPECT_LT(IndexOf(no.observer.events, offer), no.observer.events.size());
+        EXPECT_TRUE(offered(no));
         EXPECT_EQ(no.observer.messageTexts(), blank.observer.messageTexts());
         EXPECT_EQ(Storage(no), Storage(blank));
         EXPECT_NE(Storage(no), burned);
