@@ -35,6 +35,7 @@ std::vector<KeptRange> KeptRanges(const RomVersion& version, MemoryKind storage,
         const char* name;
     } areas[] = {
         {!image.RomCodeFromFile, StorageArea::RomCode, "rom-code"},
+        {!image.RomCodeFromFile, StorageArea::RomCodeFirstBytes, "rom-code-head"},
         {serial && !compact, StorageArea::SerialNumberString, "serial-number"},
         {fixed2048 && boxes.defectPositions, StorageArea::Defect, "defect"},
         {fixed2048 && boxes.defectPositions, StorageArea::DefectSxga, "defect-sxga"},

@@ -2,13 +2,16 @@
 // the next GO on a blank camera taking its data from the copy, and the run log.
 #include "RunRig.h"
 #include "image/Crc16.h"
+#include "image/StorageLayout.h"
 #include "params/CompactBlock.h"
 #include "run/RecoveryCopy.h"
 #include "run/RecoveryMessages.h"
 #include "run/RunLog.h"
+#include "run/RunMessages.h"
 #include "run/SerialNumberText.h"
 #include "run/WallTime.h"
 
+#include <deque>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -54,14 +57,15 @@ std::uint32_t CallNumber(const SimulatedCamera& camera,
     return static_cast<std::uint32_t>(found - calls.begin() + 1);
 }
 
-bool IsEepromWrite(const LibraryCall& call) {
-    return call.function == "ReqToDriver" && call.arguments.at(0) == request::WriteEeprom;
+bool IsWrite(const LibraryCall& call) {
+    return call.function == "ReqToDriver" && (call.arguments.at(0) == request::WriteEeprom ||
+                                              call.arguments.at(0) == request::WriteSerialFlash);
 }
 
-// The call that destroys the camera's data: the chip erase, or the first EEPROM write (an EEPROM
-// is programmed without an erase).
+// The call that first changes the camera's data: the chip erase, or the first write (an EEPROM
+// is programmed without an erase, and a pass without ERASE programs over what the flash holds).
 bool Destroys(const LibraryCall& call) {
-    return call.function == "EraseSF" || IsEepromWrite(call);
+    return call.function == "EraseSF" || IsWrite(call);
 }
 
 // Looks at the working folder the moment the camera receives the call that destroys its data.
@@ -320,6 +324,160 @@ TEST(Recovery, OnlyABlankCameraIsOfferedACopyOfItsOwnKind) {
         EXPECT_FALSE(asked(other)) << testing::PrintToString(other.observer.events);
     }
     EXPECT_TRUE(std::filesystem::exists(copy));
+}
+
+bool Asked(const RunRig& rig) {
+    return std::any_of(rig.observer.events.begin(), rig.observer.events.end(),
+                       [](const std::string& e) { return e.starts_with("ask "); });
+}
+
+// A pass that passes leaves no copy that a later camera could be offered, VERIFY checked or not;
+// a pass without ERASE saves its copy before its first write all the same.
+TEST(Recovery, EveryPassThatWritesSavesACopyFirstAndAPassThatPassesLeavesNone) {
+    for (const auto& c : kCases) {
+        for (const bool erase : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (erase ? "" : ", ERASE unchecked"));
+            RunRig rig(c.version, c.memory);
+            c.setup(rig);
+            rig.options.steps.verify = false;
+            // Without ERASE the blank check has nothing to check.
+            rig.options.steps.erase = erase;
+            rig.options.steps.check = erase;
+            CopyAtErase atWrite(rig.work / "recovery");
+            rig.calls = &atWrite;
+            // A flash programmed over its data without the erase may fail its checks: then the
+            // copy stays, failed.
+            const bool passed = rig.run();
+            EXPECT_TRUE(passed || (c.memory == MemoryKind::SerialFlash && !erase))
+                << testing::PrintToString(rig.observer.events);
+            ASSERT_TRUE(atWrite.seen);
+            const auto copy = rig.work / "recovery" / CopyName(c.version);
+            EXPECT_EQ(atWrite.filesThen, CopyFiles(copy));
+            EXPECT_EQ(atWrite.bytesThen, ExpectedCopy(rig));
+            if (!passed) {
+                EXPECT_EQ(FilesIn(rig.work / "recovery"), CopyFiles(copy));
+                continue;
+            }
+            EXPECT_TRUE(FilesIn(rig.work / "recovery").empty());
+
+            RunRig blank(c.version, c.memory);
+            c.setup(blank);
+            MakeBlank(blank);
+            blank.options.workingFolder = rig.work.path();
+            (void)blank.run();
+            EXPECT_FALSE(Asked(blank)) << testing::PrintToString(blank.observer.events);
+        }
+    }
+}
+
+// The flash cameras whose custom space the burn keeps: the Fixed694 and the Fixed2048.
+const RecoveryCase kFlashCases[] = {kCases[0], kCases[1]};
+
+std::uint32_t CustomSpace(const RomVersionBytes& version) {
+    RomVersion rom;
+    rom.bytes = version;
+    return SerialFlashLayout(rom).at(StorageArea::Custom).address;
+}
+
+// The camera as a failed run left it, plugged again without the fault, in the same working
+// folder.
+std::unique_ptr<RunRig> PluggedAgain(const RecoveryCase& c, const RunRig& failed,
+                                     std::deque<Answer> answers) {
+    auto again = std::make_unique<RunRig>(c.version, c.memory);
+    c.setup(*again);
+    const auto flash = failed.camera->flash();
+    again->images.flash.assign(flash.begin(), flash.end());
+    again->options.workingFolder = failed.options.workingFolder;
+    again->observer.answers = std::move(answers);
+    return again;
+}
+
+// A cable pulled while PROG writes the custom space, or while VERIFY writes the ROM code's first
+// bytes, leaves a camera that is not blank but has lost data: its ROM code's head, its custom
+// space. The next GO never passes with them lost: it offers the copy, and Yes gives back every
+// byte; No refuses the incomplete ROM code before anything is erased.
+TEST(Recovery, APullInProgOrVerifyIsOfferedItsCopyAndNeverPassesWithDataLost) {
+    for (const auto& c : kFlashCases) {
+        RunRig reference(c.version, c.memory);
+        c.setup(reference);
+        ASSERT_TRUE(reference.run());
+        const Bytes burned = Storage(reference);
+        const auto writesAt = [](std::uint32_t address) {
+            return [address](const LibraryCall& call) {
+                return IsWrite(call) && call.arguments.at(1) == address;
+            };
+        };
+        const struct {
+            const char* step;
+            std::uint32_t pullAt;
+        } pulls[] = {
+            {"PROG", CallNumber(*reference.camera, writesAt(CustomSpace(c.version)))},
+            {"VERIFY", CallNumber(*reference.camera, writesAt(0))},
+        };
+        for (const auto& pull : pulls) {
+            SCOPED_TRACE(std::string(c.name) + ", pulled in " + pull.step);
+            RunRig pulled(c.version, c.memory);
+            c.setup(pulled);
+            pulled.profile.faults = {{FaultKind::DisconnectAt, pull.pullAt}};
+            EXPECT_FALSE(pulled.run());
+
+            const auto no = PluggedAgain(c, pulled, {Answer::No});
+            const Bytes damaged = no->images.flash;
+            EXPECT_FALSE(no->run());
+            EXPECT_TRUE(Asked(*no));
+            const auto texts = no->observer.messageTexts();
+            EXPECT_NE(std::find(texts.begin(), texts.end(),
+                                MessageOf(RunMessage::RomCodeIncomplete).text),
+                      texts.end())
+                << testing::PrintToString(texts);
+            EXPECT_EQ(Storage(*no), damaged);
+
+            const auto yes = PluggedAgain(c, pulled, {Answer::Yes});
+            ASSERT_TRUE(yes->run()) << testing::PrintToString(yes->observer.events);
+            EXPECT_EQ(Storage(*yes), burned);
+            EXPECT_TRUE(FilesIn(pulled.work / "recovery").empty());
+        }
+    }
+}
+
+// After a pull in PROG, two more runs fail on the damaged camera, each saving the storage it
+// found. The next GO offers the first copy first, the one of the camera's own data, and Yes
+// restores the camera byte for byte.
+TEST(Recovery, TheFirstCopyOfACameraIsOfferedFirst) {
+    const RecoveryCase& c = kCases[0];
+    RunRig reference(c.version, c.memory);
+    c.setup(reference);
+    ASSERT_TRUE(reference.run());
+    const Bytes burned = Storage(reference);
+
+    RunRig first(c.version, c.memory);
+    c.setup(first);
+    first.profile.faults = {{FaultKind::WriteAt, CustomSpace(c.version)}};
+    EXPECT_FALSE(first.run());
+    const auto firstCopy = first.work / "recovery" / CopyName(c.version);
+    ASSERT_TRUE(std::filesystem::exists(firstCopy));
+
+    std::vector<std::unique_ptr<RunRig>> failing;
+    for (int k = 0; k < 2; ++k) {
+        failing.push_back(
+            PluggedAgain(c, failing.empty() ? first : *failing.back(), {Answer::Yes}));
+        failing.back()->profile.faults = {{FaultKind::WriteAt, CustomSpace(c.version)}};
+        EXPECT_FALSE(failing.back()->run());
+    }
+    EXPECT_EQ(FilesIn(first.work / "recovery").size(), 6u) << "three copies and their records";
+
+    const auto last = PluggedAgain(c, *failing.back(), {Answer::Yes});
+    ASSERT_TRUE(last->run()) << testing::PrintToString(last->observer.events);
+    const auto& events = last->observer.events;
+    const auto asked = std::find_if(events.begin(), events.end(),
+                                    [](const std::string& e) { return e.starts_with("ask "); });
+    ASSERT_NE(asked, events.end());
+    EXPECT_NE(asked->find("serial number \"SN01\""), std::string::npos) << *asked;
+    EXPECT_TRUE(asked->ends_with("saved to " + firstCopy.string() +
+                                 ". Keep that camera's data from the copy?"))
+        << *asked;
+    EXPECT_EQ(Storage(*last), burned);
+    EXPECT_FALSE(std::filesystem::exists(firstCopy));
 }
 
 // The log's fields, from a line quoted as the run log writes it.
