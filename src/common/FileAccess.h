@@ -32,24 +32,24 @@ Result<FileBytes> ReadFileBytes(const std::filesystem::path& path, std::uintmax_
 // burn keeps before it erases a camera and the run log are flushed.
 enum class Durability { Cached, Flushed };
 
-// Every temporary file a write goes through is named after the file, the process and the
-// attempt ("NAME.PID-N.tmp") and created exclusively, so two programs writing in one folder never
-// share one. A flushed write waits for the file and for its folder: a failure of either flush is
-// a failure of the write.
+// A flushed write waits for the file and for its folder: a failure of either flush is a failure
+// of the write.
 
-// Replaces the file's content, or creates it: the bytes go to a temporary file beside it, which
-// is then renamed over it, so a failed write leaves the old file whole. Flushed also flushes the
-// file before the rename and its folder after it, so that the file is either whole on the disk
-// or as it was.
+// Replaces the file's content, or creates it: the bytes go to a temporary file beside it (its
+// name with ".tmp" appended), which is then renamed over it, so a failed write leaves the old
+// file whole. Flushed also flushes the file before the rename and its folder after it, so that
+// the file is either whole on the disk or as it was.
 Result<void> WriteWholeFileAtomically(const std::filesystem::path& path,
                                       std::span<const std::uint8_t> bytes,
                                       Durability durability = Durability::Cached);
 Result<void> WriteWholeFileAtomically(const std::filesystem::path& path, std::string_view text,
                                       Durability durability = Durability::Cached);
 
-// Creates the file with the bytes under a name nobody holds: the bytes go to a temporary file,
-// which is then linked under the name (a link never replaces a file), so the file appears whole
-// or not at all. NameTaken, with nothing changed, when a file of that name exists.
+// Creates the file with the bytes under a name nobody holds: the bytes go to a temporary file
+// created exclusively under a name of this process and attempt ("NAME.PID-N.tmp"), which is then
+// linked under the name (a link never replaces a file), so the file appears whole or not at all,
+// and programs creating files in one folder never write into each other's. NameTaken, with
+// nothing changed, when a file of that name exists.
 enum class NewFile { Written, NameTaken };
 Result<NewFile> WriteNewFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                              Durability durability);

@@ -80,25 +80,45 @@ void removeQuietly(const std::filesystem::path& path) {
     std::filesystem::remove(path, ignored);
 }
 
-// Writes the bytes into a temporary file beside path, created exclusively under a name of this
-// process and attempt, and closes it; its path. Nothing is left behind when this fails.
-Result<std::filesystem::path> writeTemporary(const std::filesystem::path& path,
-                                             std::span<const std::uint8_t> bytes,
-                                             Durability durability) {
+// Writes the bytes into the opened temporary and closes it; its path. The temporary is gone when
+// this fails.
+Result<std::filesystem::path> fill(Descriptor& out, const std::filesystem::path& temporary,
+                                   const std::filesystem::path& path,
+                                   std::span<const std::uint8_t> bytes, Durability durability) {
+    if (!out.writeAll(bytes, durability) || !out.close()) {
+        removeQuietly(temporary);
+        return failure(FileMessage::CantWritePath, path);
+    }
+    return temporary;
+}
+
+// The temporary of a file that is replaced: the file's name with ".tmp", as a file has one writer
+// at a time.
+Result<std::filesystem::path> writeReplacement(const std::filesystem::path& path,
+                                               std::span<const std::uint8_t> bytes,
+                                               Durability durability) {
+    auto temporary = path;
+    temporary += ".tmp";
+    Descriptor out(temporary, O_WRONLY | O_CREAT | O_TRUNC);
+    if (!out.opened())
+        return failure(FileMessage::CantOpenPath, path);
+    return fill(out, temporary, path, bytes, durability);
+}
+
+// The temporary of a new file: created exclusively under a name of this process and attempt
+// ("NAME.PID-N.tmp"), as programs sharing a folder may create files of one name at once.
+Result<std::filesystem::path> writeNewcomer(const std::filesystem::path& path,
+                                            std::span<const std::uint8_t> bytes,
+                                            Durability durability) {
     static std::atomic<unsigned> attempt{0};
     for (int i = 0; i < kTemporaryAttempts; ++i) {
         auto temporary = path;
         temporary += "." + std::to_string(::getpid()) + "-" + std::to_string(attempt++) + ".tmp";
         Descriptor out(temporary, O_WRONLY | O_CREAT | O_EXCL);
-        if (!out.opened() && errno == EEXIST)
-            continue;
-        if (!out.opened())
+        if (out.opened())
+            return fill(out, temporary, path, bytes, durability);
+        if (errno != EEXIST)
             break;
-        if (!out.writeAll(bytes, durability) || !out.close()) {
-            removeQuietly(temporary);
-            return failure(FileMessage::CantWritePath, path);
-        }
-        return temporary;
     }
     return failure(FileMessage::CantOpenPath, path);
 }
@@ -124,7 +144,7 @@ std::span<const std::uint8_t> bytesOf(std::string_view text) {
 
 Result<void> WriteWholeFileAtomically(const std::filesystem::path& path,
                                       std::span<const std::uint8_t> bytes, Durability durability) {
-    const auto temporary = writeTemporary(path, bytes, durability);
+    const auto temporary = writeReplacement(path, bytes, durability);
     if (!temporary)
         return Fail(temporary.message());
     std::error_code error;
@@ -145,7 +165,7 @@ Result<void> WriteWholeFileAtomically(const std::filesystem::path& path, std::st
 
 Result<NewFile> WriteNewFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                              Durability durability) {
-    const auto temporary = writeTemporary(path, bytes, durability);
+    const auto temporary = writeNewcomer(path, bytes, durability);
     if (!temporary)
         return Fail(temporary.message());
     const bool linked = ::link(temporary->c_str(), path.c_str()) == 0;

@@ -94,20 +94,21 @@ TEST_F(FileAccessTest, AFailedWriteLeavesTheOldFileAndNoTemporary) {
         EXPECT_EQ(taken.message().text, "Can't write file " + (folder / "taken").string() + "!");
         EXPECT_TRUE(fs::is_directory(folder / "taken"));
         EXPECT_EQ(NamesIn(folder.path()), std::vector<std::string>{"taken"});
+
+        // A folder in the temporary's place: the old file stays as it was.
+        const auto kept = folder.write("kept.bin", {7, 7});
+        fs::create_directories(folder / "kept.bin.tmp");
+        const auto refused = WriteWholeFileAtomically(kept, Bytes{1, 2, 3}, durability);
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.message().text, "Can't open file " + kept.string() + "!");
+        EXPECT_EQ(test::ReadBytes(kept), (Bytes{7, 7}));
+        fs::remove(kept);
+        fs::remove(folder / "kept.bin.tmp");
     }
 }
 
-// A temporary's name belongs to one process and one attempt: what another writer left under a
-// fixed name does not stand in the way.
-TEST_F(FileAccessTest, TemporariesOfOtherWritersDoNotStandInTheWay) {
-    const auto kept = folder.write("kept.bin", {7, 7});
-    fs::create_directories(folder / "kept.bin.tmp");
-    ASSERT_TRUE(WriteWholeFileAtomically(kept, Bytes{1, 2, 3}, Durability::Flushed));
-    EXPECT_EQ(test::ReadBytes(kept), (Bytes{1, 2, 3}));
-    EXPECT_TRUE(fs::is_directory(folder / "kept.bin.tmp"));
-}
-
-// A new file never replaces one of the same name, whatever it holds, and appears whole.
+// A new file never replaces one of the same name, whatever it holds, and appears whole; its
+// temporary is its own, so what another writer left under a fixed name does not stand in the way.
 TEST_F(FileAccessTest, ANewFileNeverReplacesOne) {
     for (const Durability durability : {Durability::Cached, Durability::Flushed}) {
         const auto file = folder / "copy.bin";
@@ -121,6 +122,11 @@ TEST_F(FileAccessTest, ANewFileNeverReplacesOne) {
         EXPECT_EQ(test::ReadBytes(file), Bytes(300, 0x22));
         EXPECT_EQ(NamesIn(folder.path()), std::vector<std::string>{"copy.bin"});
     }
+    fs::create_directories(folder / "other.bin.tmp");
+    const auto other = WriteNewFile(folder / "other.bin", Bytes{5}, Durability::Flushed);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(*other, NewFile::Written);
+    EXPECT_EQ(test::ReadBytes(folder / "other.bin"), Bytes{5});
     const auto inMissingFolder = folder / "no-such-folder" / "copy.bin";
     const auto missing = WriteNewFile(inMissingFolder, Bytes{1}, Durability::Flushed);
     ASSERT_FALSE(missing);
