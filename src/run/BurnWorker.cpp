@@ -130,6 +130,9 @@ private:
     bool compact() const { return IsCompactBackend(backend_); }
     // The storage a pass erases and writes.
     MemoryKind storageKind() const { return compact() ? storage_ : MemoryKind::SerialFlash; }
+    std::vector<KeptRange> keptRanges() const {
+        return KeptRanges(version_, storageKind(), image_, run_.state.parameters, options_.boxes);
+    }
 
     const BurnRun& run_;
     const BurnOptions& options_;
@@ -419,8 +422,7 @@ bool Worker::backup(TindrelLib& from) {
 // copy taken, held and read into bytes, or nothing.
 std::optional<RecoveryHold> Worker::offerCopy(std::span<const std::uint8_t> stored,
                                               std::vector<std::uint8_t>& bytes) {
-    const auto kept =
-        KeptRanges(version_, storageKind(), image_, run_.state.parameters, options_.boxes);
+    const auto kept = keptRanges();
     for (const auto& copy :
          OfferableRecoveryCopies(options_.workingFolder, version_, stored.size())) {
         auto read = ReadRecoveryCopy(copy.file, stored.size());
@@ -446,9 +448,7 @@ Result<void> Worker::saveCopy(std::span<const std::uint8_t> stored) {
     copyDecided_ = true;
     if (IsErased(stored))
         return Done();
-    const RecoveryCamera camera = CameraOfStorage(
-        stored, version_, storageKind(),
-        KeptRanges(version_, storageKind(), image_, run_.state.parameters, options_.boxes));
+    const RecoveryCamera camera = CameraOfStorage(stored, version_, storageKind(), keptRanges());
     auto saved = SaveRecoveryCopy(options_.workingFolder, camera, records_.start(), stored);
     if (!saved)
         return Fail(saved.message());
