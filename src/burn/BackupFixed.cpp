@@ -56,13 +56,7 @@ Result<void> BackupFixedDeviceData(const BurnStep& step, const RomVersion& versi
     }};
     if (auto read = readParameters(storage, step, layout); !read)
         return read;
-    for (const auto& [kept, area] : areas) {
-        if (!kept)
-            continue;
-        if (auto read = ReadArea(storage, image, layout, area); !read)
-            return read;
-    }
-    return Done();
+    return ReadAreas(storage, image, layout, areas);
 }
 
 Result<void> BackupDeviceData(const BurnStep& step) {

@@ -6,7 +6,6 @@
 #include "burn/TimingDescriptors.h"
 
 #include <initializer_list>
-#include <utility>
 
 namespace tindrel {
 namespace {
@@ -57,14 +56,8 @@ Result<void> ComposeFixed(const BurnStep& step, const ComposeServices& services,
     const bool defects = fixed2048 && step.boxes.defectPositions;
     StorageAccess storage(step.lib, MemoryKind::SerialFlash);
     using Areas = std::initializer_list<std::pair<bool, StorageArea>>;
-    const auto write = [&](Areas areas) -> Result<void> {
-        for (const auto& [wanted, area] : areas) {
-            if (!wanted)
-                continue;
-            if (auto written = WriteArea(storage, image, layout, area); !written)
-                return written;
-        }
-        return Done();
+    const auto write = [&](Areas areas) {
+        return WriteAreas(storage, image, layout, WantedAreas(areas.begin(), areas.size()));
     };
 
     if (auto written = writeRomCode(storage, image, layout); !written)

@@ -25,6 +25,16 @@ constexpr std::array<AreaSection, 12> kAreaSections{{
     {A::StorageTail, SectionId::StorageTail, 0},
 }};
 
+template <typename Move> Result<void> eachWanted(WantedAreas areas, Move move) {
+    for (const auto& [wanted, area] : areas) {
+        if (!wanted)
+            continue;
+        if (auto moved = move(area); !moved)
+            return moved;
+    }
+    return Done();
+}
+
 } // namespace
 
 std::optional<AreaSection> SectionOfArea(StorageArea area) {
@@ -59,6 +69,18 @@ Result<void> WriteArea(StorageAccess& storage, BurnImage& image, const StorageLa
         return Done();
     return storage.write(layout.find(area)->address + static_cast<std::uint32_t>(skip),
                          bytes->subspan(skip));
+}
+
+Result<void> ReadAreas(StorageAccess& storage, BurnImage& image, const StorageLayout& layout,
+                       WantedAreas areas) {
+    return eachWanted(areas,
+                      [&](StorageArea area) { return ReadArea(storage, image, layout, area); });
+}
+
+Result<void> WriteAreas(StorageAccess& storage, BurnImage& image, const StorageLayout& layout,
+                        WantedAreas areas) {
+    return eachWanted(areas,
+                      [&](StorageArea area) { return WriteArea(storage, image, layout, area); });
 }
 
 } // namespace tindrel

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <span>
+#include <utility>
 
 namespace tindrel {
 
@@ -27,6 +28,15 @@ std::optional<std::span<std::uint8_t>> AreaBytes(BurnImage& image, const Storage
 // Reads the whole area from the storage into its section. True when the layout has no such area.
 Result<void> ReadArea(StorageAccess& storage, BurnImage& image, const StorageLayout& layout,
                       StorageArea area);
+// Areas of a step, each with whether the step wants it.
+using WantedAreas = std::span<const std::pair<bool, StorageArea>>;
+
+// Reads, or writes, each wanted area in turn; the first failure ends it.
+Result<void> ReadAreas(StorageAccess& storage, BurnImage& image, const StorageLayout& layout,
+                       WantedAreas areas);
+Result<void> WriteAreas(StorageAccess& storage, BurnImage& image, const StorageLayout& layout,
+                        WantedAreas areas);
+
 // Writes the area's bytes from its section, skipping its first `skip` bytes.
 Result<void> WriteArea(StorageAccess& storage, BurnImage& image, const StorageLayout& layout,
                        StorageArea area, std::size_t skip = 0);
