@@ -42,8 +42,12 @@ Result<void> WriteWholeFileAtomically(const std::filesystem::path& path,
 Result<void> WriteWholeFileAtomically(const std::filesystem::path& path, std::string_view text,
                                       Durability durability = Durability::Cached);
 
-// Appends the text at the file's end in one write; creates the file when it does not exist.
+// Appends the text at the file's end in one write on a descriptor opened for appending, so that
+// lines appended by several processes at once never mix. A file that does not exist yet is
+// created holding header first: the header is written to a temporary of this process's own and
+// linked into place, so that of several writers creating the file at once exactly one header lands
+// and every text follows it.
 Result<void> AppendToFile(const std::filesystem::path& path, std::string_view text,
-                          Durability durability);
+                          Durability durability, std::string_view header = {});
 
 } // namespace tindrel

@@ -100,9 +100,45 @@ Result<void> WriteWholeFileAtomically(const std::filesystem::path& path, std::st
     return WriteWholeFileAtomically(path, bytesOf(text), durability);
 }
 
+namespace {
+
+// Creates the file holding the header unless it exists: of several processes trying at once, one
+// link succeeds and the others find the file there.
+Result<void> createWithHeader(const std::filesystem::path& path, std::string_view header,
+                              Durability durability) {
+    auto temporary = path;
+    temporary += "." + std::to_string(::getpid()) + ".tmp";
+    std::error_code ignored;
+    {
+        Descriptor out(temporary, O_WRONLY | O_CREAT | O_TRUNC);
+        if (!out.opened())
+            return failure(FileMessage::CantOpenPath, path);
+        if (!out.writeAll(bytesOf(header), durability) || !out.close()) {
+            std::filesystem::remove(temporary, ignored);
+            return failure(FileMessage::CantWritePath, path);
+        }
+    }
+    const bool linked = ::link(temporary.c_str(), path.c_str()) == 0 || errno == EEXIST;
+    std::filesystem::remove(temporary, ignored);
+    if (!linked)
+        return failure(FileMessage::CantWritePath, path);
+    if (durability == Durability::Flushed)
+        syncFolder(path);
+    return Done();
+}
+
+} // namespace
+
 Result<void> AppendToFile(const std::filesystem::path& path, std::string_view text,
-                          Durability durability) {
-    Descriptor out(path, O_WRONLY | O_CREAT | O_APPEND);
+                          Durability durability, std::string_view header) {
+    int flags = O_WRONLY | O_APPEND;
+    if (header.empty()) {
+        flags |= O_CREAT;
+    } else if (std::error_code error; !std::filesystem::exists(path, error) && !error) {
+        if (auto created = createWithHeader(path, header, durability); !created)
+            return created;
+    }
+    Descriptor out(path, flags);
     if (!out.opened())
         return failure(FileMessage::CantOpenPath, path);
     if (!out.writeAll(bytesOf(text), durability) || !out.close())

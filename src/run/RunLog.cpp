@@ -70,9 +70,7 @@ Result<void> AppendRunLog(const std::filesystem::path& workingFolder, const RunL
     const auto file = folder / kRunLogName;
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    const bool created = !error && !std::filesystem::exists(file, error) && !error;
-    if (error ||
-        !AppendToFile(file, (created ? RunLogHeader() : "") + RunLogRow(line), Durability::Flushed))
+    if (error || !AppendToFile(file, RunLogRow(line), Durability::Flushed, RunLogHeader()))
         return Fail(MessageOf(RecoveryMessage::LogNotWritten, {file.string()}));
     return Done();
 }
