@@ -1,7 +1,7 @@
 # Installs the Debian packages the build needs; sourced by scripts/run and scripts/test.
 tindrel_install_deps() {
     local packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
-                    libcsv-dev
+                    libcsv-dev libtomlplusplus-dev nlohmann-json3-dev
                     libcli11-dev tshark)
     # The desktop test's X server, window manager and pointer, without their recommended fonts:
     # one of them is a monospace font that does not report a fixed pitch.

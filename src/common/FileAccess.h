@@ -54,10 +54,13 @@ enum class NewFile { Written, NameTaken };
 Result<NewFile> WriteNewFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                              Durability durability);
 
-// Appends the text at the file's end in one write; creates the file when it does not exist (a
-// flushed append then also flushes the folder that holds the new file).
+// Appends the text at the file's end in one write on a descriptor opened for appending, so that
+// lines appended by several processes at once never mix; creates the file when it does not exist
+// (a flushed append then also flushes the folder that holds the new file). With a header, a file
+// that does not exist yet is first created holding it, as WriteNewFile creates files, so that of
+// several writers creating the file at once exactly one header lands and every text follows it.
 Result<void> AppendToFile(const std::filesystem::path& path, std::string_view text,
-                          Durability durability);
+                          Durability durability, std::string_view header = {});
 
 // Creates the folder and any missing folder above it; a folder that exists is fine. Flushed
 // flushes the folder above each one it created, so that the new folder itself lasts. Fails with

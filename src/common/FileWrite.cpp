@@ -184,8 +184,14 @@ Result<NewFile> WriteNewFile(const std::filesystem::path& path, std::span<const 
 }
 
 Result<void> AppendToFile(const std::filesystem::path& path, std::string_view text,
-                          Durability durability) {
+                          Durability durability, std::string_view header) {
     bool created = false;
+    if (std::error_code error; !header.empty() && !std::filesystem::exists(path, error) && !error) {
+        // Of several writers creating the file at once, one link lands and the others find it.
+        const auto made = WriteNewFile(path, bytesOf(header), durability);
+        if (!made)
+            return Fail(made.message());
+    }
     Descriptor out = openForAppend(path, created);
     if (!out.opened())
         return failure(FileMessage::CantOpenPath, path);

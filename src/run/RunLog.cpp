@@ -68,11 +68,8 @@ std::string RunLogRow(const RunLogLine& line) {
 Result<void> AppendRunLog(const std::filesystem::path& workingFolder, const RunLogLine& line) {
     const auto folder = workingFolder / kRunLogFolder;
     const auto file = folder / kRunLogName;
-    std::error_code error;
     const bool folderMade = CreateFolders(folder, Durability::Flushed).ok();
-    const bool created = folderMade && !std::filesystem::exists(file, error) && !error;
-    if (!folderMade || error ||
-        !AppendToFile(file, (created ? RunLogHeader() : "") + RunLogRow(line), Durability::Flushed))
+    if (!folderMade || !AppendToFile(file, RunLogRow(line), Durability::Flushed, RunLogHeader()))
         return Fail(MessageOf(RecoveryMessage::LogNotWritten, {file.string()}));
     return Done();
 }

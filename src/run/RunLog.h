@@ -42,8 +42,9 @@ std::string RunLogRow(const RunLogLine& line);
 std::string RomVersionField(const RomVersion& version);
 
 // Appends the line to log/runs.csv in one write flushed to the disk, with the header first when
-// the file is new; creates the folder, flushed into the one above it. Fails with "The run log PATH
-// could not be written: ...".
+// the file is new; creates the folder, flushed into the one above it. Several processes may append
+// at once: every line lands whole and the header once, first. Fails with "The run log PATH could
+// not be written: ...".
 Result<void> AppendRunLog(const std::filesystem::path& workingFolder, const RunLogLine& line);
 
 } // namespace tindrel

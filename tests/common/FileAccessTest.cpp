@@ -4,6 +4,11 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace tindrel {
 namespace {
@@ -162,6 +167,55 @@ TEST_F(FileAccessTest, FoldersAreCreatedWithTheMissingOnesAbove) {
                   "Can't write file " + (folder / "file" / "x").string() + "!");
         EXPECT_FALSE(CreateFolders(folder / "file", durability));
     }
+}
+
+// Eight processes append to one file that none of them found: one header, first, and every line
+// whole, as eight burns of a station append to one run log.
+TEST_F(FileAccessTest, ProcessesAppendingAtOnceLeaveOneHeaderAndWholeLines) {
+    constexpr int kWriters = 8;
+    constexpr int kLines = 200;
+    const auto log = folder / "runs.csv";
+    const std::string header = "writer,line\n";
+    std::vector<pid_t> writers;
+    for (int writer = 0; writer < kWriters; ++writer) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            bool written = true;
+            for (int line = 0; line < kLines; ++line) {
+                // Lines longer than a pipe's atomic size, so that a split write would show.
+                const std::string text = std::to_string(writer) + "," + std::to_string(line) + "," +
+                                         std::string(5000, static_cast<char>('a' + writer)) + "\n";
+                written = AppendToFile(log, text, Durability::Cached, header).ok() && written;
+            }
+            ::_exit(written ? 0 : 1);
+        }
+        writers.push_back(pid);
+    }
+    for (const pid_t pid : writers) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const auto bytes = test::ReadBytes(log);
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line + "\n", header);
+    std::map<int, int> linesOf;
+    while (std::getline(in, line)) {
+        const auto first = line.find(',');
+        const auto second = line.find(',', first + 1);
+        ASSERT_NE(second, std::string::npos) << line.substr(0, 40);
+        const int writer = std::stoi(line.substr(0, first));
+        ASSERT_TRUE(writer >= 0 && writer < kWriters) << line.substr(0, 40);
+        EXPECT_EQ(line.substr(second + 1), std::string(5000, static_cast<char>('a' + writer)));
+        EXPECT_EQ(std::stoi(line.substr(first + 1, second - first - 1)), linesOf[writer]++);
+    }
+    for (int writer = 0; writer < kWriters; ++writer)
+        EXPECT_EQ(linesOf[writer], kLines) << writer;
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1)
+        << "a temporary of the header was left";
 }
 
 } // namespace

@@ -17,6 +17,11 @@
 namespace tindrel {
 namespace {
 
+// " on port N" for a numbered port; nothing for port 0.
+std::string portText(int port) {
+    return port == 0 ? "" : " on port " + std::to_string(port);
+}
+
 std::string hex(unsigned value, int digits) {
     std::array<char, 16> text{};
     std::snprintf(text.data(), text.size(), "%0*X", digits, value);
@@ -31,35 +36,44 @@ CameraFolderContents loadNamed(const SimContext& context, const std::string& fol
     }
 }
 
-int plug(const std::string& folder, const SimContext& context, std::ostream& out) {
+int plug(const std::string& folder, int port, const SimContext& context, std::ostream& out) {
     loadNamed(context, folder);
-    PlugCamera(context.bus, Resolve(context, folder));
-    out << "plugged " << PluggedCamera(context.bus)->string() << "\n";
+    PlugCamera(context.bus, Resolve(context, folder), port);
+    out << "plugged " << PluggedCamera(context.bus, port)->string() << portText(port) << "\n";
     return sim_exit::Done;
 }
 
-int unplug(const SimContext& context, std::ostream& out) {
-    UnplugCamera(context.bus);
-    out << "unplugged\n";
+int unplug(int port, const SimContext& context, std::ostream& out) {
+    UnplugCamera(context.bus, port);
+    out << "unplugged" << portText(port) << "\n";
     return sim_exit::Done;
 }
 
+// The camera on port 0 in full, every numbered port on a line of its own.
 int status(const SimContext& context, std::ostream& out) {
-    auto plugged = PluggedCamera(context.bus);
-    if (!plugged) {
+    const auto plugged = PluggedPorts(context.bus);
+    if (plugged.empty()) {
         out << "nothing plugged\n";
         return sim_exit::Done;
     }
-    auto profile = LoadCameraFolder(*plugged).profile;
-    const BackendClass backend = ClassifyBackend(RomVersion{profile.romVersion});
-    // The memory kind is what a compact camera's probe reports; the others always have flash.
-    const bool flash = !IsCompactBackend(backend) || profile.memory == MemoryKind::SerialFlash;
-    out << "plugged: " << plugged->string() << "\n"
-        << "rom version: " << RomVersionText(profile.romVersion) << "\n"
-        << "backend: " << BackendName(backend) << "\n"
-        << "memory: " << MemoryKindName(profile.memory) << "\n";
-    if (flash)
-        out << "flash chip: " << profile.flashChip << "\n";
+    for (const auto& [port, camera] : plugged) {
+        const auto profile = LoadCameraFolder(camera).profile;
+        const BackendClass backend = ClassifyBackend(RomVersion{profile.romVersion});
+        if (port != 0) {
+            out << "port " << port << ": " << camera.string() << " ("
+                << RomVersionText(profile.romVersion) << ", " << BackendName(backend) << ", "
+                << MemoryKindName(profile.memory) << ")\n";
+            continue;
+        }
+        // The memory kind is what a compact camera's probe reports; the others always have flash.
+        const bool flash = !IsCompactBackend(backend) || profile.memory == MemoryKind::SerialFlash;
+        out << "plugged: " << camera.string() << "\n"
+            << "rom version: " << RomVersionText(profile.romVersion) << "\n"
+            << "backend: " << BackendName(backend) << "\n"
+            << "memory: " << MemoryKindName(profile.memory) << "\n";
+        if (flash)
+            out << "flash chip: " << profile.flashChip << "\n";
+    }
     return sim_exit::Done;
 }
 
@@ -175,7 +189,8 @@ std::filesystem::path Resolve(const SimContext& context, const std::string& path
 int RunSimCommand(const std::vector<std::string>& args, const SimContext& context,
                   std::ostream& out, std::ostream& err) {
     CLI::App app("Creates, plugs and inspects the virtual cameras the Tindrel tools open. The "
-                 "plugged camera is recorded in $TINDREL_SIM_BUS.",
+                 "plugged cameras are recorded in $TINDREL_SIM_BUS, one per port; a program "
+                 "opens the port $TINDREL_SIM_PORT names (none: the unnumbered port).",
                  "tindrel-sim");
     app.require_subcommand(1);
     AddVersionFlag(app);
@@ -183,10 +198,21 @@ int RunSimCommand(const std::vector<std::string>& args, const SimContext& contex
     auto* create = app.add_subcommand("create", "make a new virtual camera folder");
     AddCreateOptions(*create, createArguments);
     std::string plugFolder;
+    int port = 0;
+    const auto addPort = [&port](CLI::App& command) {
+        command
+            .add_option("--port", port,
+                        "a numbered port of the bus, for a station of cameras (0: the bus's "
+                        "unnumbered port)")
+            ->check(CLI::Range(0, kMaxBusPort));
+    };
     auto* plugCommand = app.add_subcommand("plug", "plug a camera into the bus");
     plugCommand->add_option("DIR", plugFolder, "the camera's folder")->required();
+    addPort(*plugCommand);
     auto* unplugCommand = app.add_subcommand("unplug", "pull the plugged camera's cable");
-    auto* statusCommand = app.add_subcommand("status", "identify the plugged camera");
+    addPort(*unplugCommand);
+    auto* statusCommand =
+        app.add_subcommand("status", "identify the plugged camera and list the numbered ports");
     auto* listCommand =
         app.add_subcommand("list-chips", "the serial flash models and their answers");
     StorageArguments dumpArguments;
@@ -206,9 +232,9 @@ int RunSimCommand(const std::vector<std::string>& args, const SimContext& contex
         if (create->parsed())
             return RunCreate(createArguments, context, out);
         if (plugCommand->parsed())
-            return plug(plugFolder, context, out);
+            return plug(plugFolder, port, context, out);
         if (unplugCommand->parsed())
-            return unplug(context, out);
+            return unplug(port, context, out);
         if (statusCommand->parsed())
             return status(context, out);
         if (listCommand->parsed())

@@ -6,13 +6,13 @@
 
 namespace tindrel {
 
-PluggedCameraLibrary::PluggedCameraLibrary(std::filesystem::path bus, Waiter& waiter)
-    : bus_(std::move(bus)), waiter_(waiter) {}
+PluggedCameraLibrary::PluggedCameraLibrary(std::filesystem::path bus, Waiter& waiter, int port)
+    : bus_(std::move(bus)), waiter_(waiter), port_(port) {}
 
 int PluggedCameraLibrary::Initialize_DriverInterface() {
     if (camera_)
         UnInitialize_DriverInterface();
-    auto plugged = PluggedCamera(bus_);
+    auto plugged = PluggedCamera(bus_, port_);
     if (!plugged || !std::filesystem::is_directory(*plugged))
         return open_result::NoDevice;
     try {
@@ -38,7 +38,7 @@ bool PluggedCameraLibrary::UnInitialize_DriverInterface() {
 bool PluggedCameraLibrary::connected() {
     if (!camera_)
         return false;
-    if (PluggedCamera(bus_) == folder_)
+    if (PluggedCamera(bus_, port_) == folder_)
         return true;
     letGo();
     return false;

@@ -9,18 +9,18 @@
 
 namespace tindrel {
 
-// The device-access library over the simulated bus. Each Initialize_DriverInterface opens the
-// camera plugged at that moment (-1 when none is, 0 when its folder cannot be loaded);
-// UnInitialize_DriverInterface writes its state back to its folder and lets it go. Every call
-// first looks at the bus: once the camera opened is no longer the one plugged (unplugged, or
-// another plugged in its place) the call fails, as after a pulled cable. What the camera already
-// holds then stays, as it would in a real flash: its state is written back to its own folder and
-// the camera is let go, so every later call fails too until the next open. The flash type is the
-// library's own setting: GetFlashType answers the type last set with SetFlashType, whichever
-// connection set it; these two calls stay in the library and do not reach the camera.
+// The device-access library over one port of the simulated bus. Each Initialize_DriverInterface
+// opens the camera plugged into the port at that moment (-1 when none is, 0 when its folder cannot
+// be loaded); UnInitialize_DriverInterface writes its state back to its folder and lets it go.
+// Every call first looks at the bus: once the camera opened is no longer the one plugged
+// (unplugged, or another plugged in its place) the call fails, as after a pulled cable. What the
+// camera already holds then stays, as it would in a real flash: its state is written back to its
+// own folder and the camera is let go, so every later call fails too until the next open. The flash
+// type is the library's own setting: GetFlashType answers the type last set with SetFlashType,
+// whichever connection set it; these two calls stay in the library and do not reach the camera.
 class PluggedCameraLibrary final : public TindrelLib {
 public:
-    PluggedCameraLibrary(std::filesystem::path bus, Waiter& waiter);
+    PluggedCameraLibrary(std::filesystem::path bus, Waiter& waiter, int port = 0);
 
     int Initialize_DriverInterface() override;
     bool UnInitialize_DriverInterface() override;
@@ -50,6 +50,7 @@ private:
 
     std::filesystem::path bus_;
     Waiter& waiter_;
+    int port_;
     std::filesystem::path folder_;
     std::unique_ptr<SimulatedCamera> camera_;
     int flashType_ = 0;

@@ -1,7 +1,9 @@
 // The simulated camera as a maker's shared object: the device-access functions of TindrelDevice.h
 // over the plugged camera of the simulated bus, with the same faults and timing as the library
-// built into the program. The bus is $TINDREL_SIM_BUS (or its fallbacks), read again at each
-// open, so a program that points the variable at another bus reaches it from the next action on.
+// built into the program. The bus is $TINDREL_SIM_BUS (or its fallbacks) and the port
+// $TINDREL_SIM_PORT, both read again at each open, so a program that points the variables at
+// another bus or port reaches it from the next action on. A port variable that names no port
+// fails the open rather than reach another port's camera.
 // Realistic timing blocks in the calls, as a real library's calls do.
 #include "device/TindrelDevice.h"
 #include "device/sim/CameraBus.h"
@@ -17,6 +19,7 @@ namespace {
 struct SimDevice {
     SleepingWaiter waiter;
     std::filesystem::path bus;
+    int port = 0;
     std::unique_ptr<PluggedCameraLibrary> library;
 };
 
@@ -50,9 +53,11 @@ int Initialize_DriverInterface(void) {
     tindrel::SimDevice& device = tindrel::Device();
     try {
         std::filesystem::path bus = tindrel::DefaultBusDirectory();
-        if (!device.library || bus != device.bus) {
-            device.library = std::make_unique<PluggedCameraLibrary>(bus, device.waiter);
+        const int port = tindrel::DefaultBusPort();
+        if (!device.library || bus != device.bus || port != device.port) {
+            device.library = std::make_unique<PluggedCameraLibrary>(bus, device.waiter, port);
             device.bus = std::move(bus);
+            device.port = port;
         }
     } catch (...) {
         return 0;

@@ -2,7 +2,7 @@
 
 #include "common/Windows1252.h"
 #include "device/DeviceMessages.h"
-#include "timing/TimingBackend.h"
+#include "model/CameraStart.h"
 #include "ui/main/InfPatcher.h"
 #include "ui/main/MainWindowIds.h"
 #include "ui/main/MainWindowLayout.h"
@@ -197,12 +197,9 @@ void CTindrelDlg::applyStorageStartState(const RomVersion& version, ModelState& 
     const BackendClass backend = ClassifyBackend(version);
     disableAndClearSeparateSources();
     enableAllInOne();
-    if (IsTimingBackend(backend)) {
+    if (IsTimingBackend(backend))
         setReservation(false, false, false, true, true);
-        state.timingDocument = std::make_unique<TimingTableDocument>(TimingBackendFromRom(version));
-        if (backend == BackendClass::Fixed471)
-            state.choices.chipNumber = "471";
-    }
+    StartModelForCamera(state, version);
 }
 
 void CTindrelDlg::finishStartUp() {

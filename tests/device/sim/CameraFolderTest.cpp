@@ -93,6 +93,45 @@ TEST(BusDirectory, PrefersTheBusVariableThenTheStateHomeThenHome) {
     EXPECT_EQ(BusDirectoryFrom(nullptr, "", "/home/op"), "/home/op/.local/state/tindrel");
 }
 
+TEST(BusPort, TheVariableNamesAPortOfTheBusOrNone) {
+    EXPECT_EQ(BusPortFrom(nullptr), 0);
+    EXPECT_EQ(BusPortFrom(""), 0);
+    EXPECT_EQ(BusPortFrom("3"), 3);
+    EXPECT_EQ(BusPortFrom("64"), 64);
+    for (const char* bad : {"65", "-1", "3x", " 3", "0x3"})
+        EXPECT_FALSE(BusPortFrom(bad).has_value()) << bad;
+}
+
+// A station's processes each open their own port: a library on port 2 reaches port 2's camera
+// and keeps what it wrote there, and the other ports and the unnumbered one stay as they were.
+TEST_F(FolderTest, EachPortHoldsItsOwnCameraAndALibraryOpensOnlyItsPort) {
+    const auto bus = temp.path() / "bus";
+    const auto first = makeCamera("first");
+    const auto second = makeCamera("second");
+    PlugCamera(bus, first, 1);
+    PlugCamera(bus, second, 2);
+    EXPECT_FALSE(PluggedCamera(bus).has_value());
+    EXPECT_EQ(PluggedPorts(bus),
+              (std::vector<std::pair<int, std::filesystem::path>>{{1, first}, {2, second}}));
+    EXPECT_THROW(PlugCamera(bus, first, kMaxBusPort + 1), SimError);
+
+    PluggedCameraLibrary onPort2(bus, noWait, 2);
+    ASSERT_EQ(onPort2.Initialize_DriverInterface(), open_result::DefaultDriverMode);
+    Bytes data{0x42};
+    ASSERT_TRUE(onPort2.ReqToDriver(request::WriteSerialFlash, 0x100, data));
+    // Port 1 changing hands does not pull port 2's cable.
+    UnplugCamera(bus, 1);
+    EXPECT_TRUE(onPort2.ReqToDriver(request::ReadSerialFlash, 0x100, data));
+    EXPECT_TRUE(onPort2.UnInitialize_DriverInterface());
+    EXPECT_EQ(LoadCameraFolder(second).images.flash[0x100], 0x42);
+    EXPECT_EQ(LoadCameraFolder(first).images.flash[0x100], 0xFF);
+
+    PluggedCameraLibrary onPort1(bus, noWait, 1);
+    EXPECT_EQ(onPort1.Initialize_DriverInterface(), open_result::NoDevice);
+    UnplugCamera(bus, 2);
+    EXPECT_TRUE(PluggedPorts(bus).empty());
+}
+
 TEST_F(FolderTest, PluggingRecordsTheCameraAndUnpluggingForgetsIt) {
     auto bus = temp.path() / "bus";
     EXPECT_FALSE(PluggedCamera(bus).has_value());

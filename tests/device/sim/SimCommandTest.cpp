@@ -171,6 +171,26 @@ TEST_F(SimCommandTest, CreateRefusesAnExistingCamera) {
     EXPECT_EQ(LoadCameraFolder(temp.path() / "cam").profile.romVersion[0], '6');
 }
 
+TEST_F(SimCommandTest, PlugsIntoNumberedPortsAndStatusListsThem) {
+    ASSERT_EQ(run({"create", "a", "--rom", "232R0,01,00,00"}), sim_exit::Done);
+    ASSERT_EQ(run({"create", "b", "--rom", "694r0,02,00,00", "--memory", "eeprom"}),
+              sim_exit::Done);
+    ASSERT_EQ(run({"plug", "a", "--port", "3"}), sim_exit::Done);
+    EXPECT_EQ(out.str(), "plugged " + (temp.path() / "a").string() + " on port 3\n");
+    ASSERT_EQ(run({"plug", "b", "--port", "1"}), sim_exit::Done);
+    EXPECT_EQ(PluggedCamera(temp.path() / "bus", 3), temp.path() / "a");
+    EXPECT_FALSE(PluggedCamera(temp.path() / "bus").has_value());
+    ASSERT_EQ(run({"status"}), sim_exit::Done);
+    EXPECT_EQ(out.str(),
+              "port 1: " + (temp.path() / "b").string() +
+                  " (694r0,02,00,00, CompactAe, EEPROM)\nport 3: " + (temp.path() / "a").string() +
+                  " (232R0,01,00,00, Fixed2048, serial flash)\n");
+    ASSERT_EQ(run({"unplug", "--port", "3"}), sim_exit::Done);
+    EXPECT_EQ(out.str(), "unplugged on port 3\n");
+    EXPECT_FALSE(PluggedCamera(temp.path() / "bus", 3).has_value());
+    EXPECT_EQ(run({"plug", "a", "--port", "65"}), sim_exit::BadArguments);
+}
+
 TEST_F(SimCommandTest, PlugStatusAndUnplug) {
     ASSERT_EQ(run({"status"}), sim_exit::Done);
     EXPECT_EQ(out.str(), "nothing plugged\n");
