@@ -50,6 +50,8 @@ protected:
         Args create{"create", name};
         create.insert(create.end(), camera.create.begin(), camera.create.end());
         sim(create);
+        // A whole ROM code, each camera's own.
+        sim({"write", name, "flash", "0", "12", "34", "56", "78"});
         sim({"write", name, "flash", "100", std::to_string(10 + camera.port), "5a"});
         sim({"write", name, "flash", "c040", "0a", "03"});
     }
@@ -125,9 +127,15 @@ TEST_F(StationTest, BurnsFourCamerasAtOnceAndKeepsEachCamerasRecords) {
         EXPECT_EQ(found->second == "\"SUCCESS\"", camera.port != 3) << camera.rom << found->second;
     }
 
+    // The copy's bytes; beside them only its record.
     std::vector<std::filesystem::path> copies;
-    for (const auto& entry : std::filesystem::directory_iterator(work() / "recovery"))
-        copies.push_back(entry.path());
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(work() / "recovery")) {
+        ++files;
+        if (entry.path().extension() == ".bin")
+            copies.push_back(entry.path());
+    }
+    EXPECT_EQ(files, 2u);
     ASSERT_EQ(copies.size(), 1u);
     EXPECT_TRUE(copies.front().filename().string().starts_with("471R-"));
     EXPECT_EQ(ReadBytes(copies.front()), failedBefore);
