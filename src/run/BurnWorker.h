@@ -15,11 +15,11 @@ namespace tindrel {
 // LoopCount, and the end-of-run restore on every way out once the late loads are done. Runs on
 // the thread it is called on (the worker's); the heartbeat runs on one of its own.
 //
-// Nothing a camera must keep is lost when a pass fails: before the erase the pass saves the
-// storage as it read to a recovery copy on the disk, deleted once the pass ends with its VERIFY
-// passed and named after a failure otherwise. A pass about to keep data from a camera that reads
-// blank offers the newest copy of its kind, and the backup then reads the copy instead. Every
-// pass appends its line to the run log.
+// Nothing a camera must keep is lost when a pass fails: before its first write the pass saves
+// the storage as it read to a recovery copy on the disk, marked done once the pass passes and
+// failed, and named, when it fails after writing. A pass about to keep data the camera lost is
+// offered the failed copies that hold them, oldest first, and the backup then reads the copy
+// taken instead. Every pass appends its line to the run log.
 struct BurnRun {
     TindrelLib& lib;
     ModelState& state;
