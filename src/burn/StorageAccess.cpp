@@ -10,7 +10,8 @@ namespace tindrel {
 StorageAccess::StorageAccess(TindrelLib& lib, MemoryKind kind)
     : lib_(lib),
       readRequest_(kind == MemoryKind::Eeprom ? request::ReadEeprom : request::ReadSerialFlash),
-      writeRequest_(kind == MemoryKind::Eeprom ? request::WriteEeprom : request::WriteSerialFlash) {}
+      writeRequest_(kind == MemoryKind::Eeprom ? request::WriteEeprom : request::WriteSerialFlash) {
+}
 
 Result<void> StorageAccess::read(std::uint32_t address, std::span<std::uint8_t> into) {
     if (into.empty() || lib_.ReqToDriver(readRequest_, address, into))
