@@ -37,6 +37,7 @@ public:
     void progressPosition(int) override {}
     void progressStep() override {}
     void sensorSourceReset() override {}
+    void passFailed(PassPart) override {}
     void notice(const Message&) override {}
 };
 

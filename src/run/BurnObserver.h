@@ -9,6 +9,8 @@ namespace tindrel {
 // The captions a run sets: the five step indicators and the two start buttons it renames.
 enum class RunCaption { Erase, Check, Prog, Verify, Result, Go, LoopTest };
 
+enum class PassPart;
+
 // How a burn run shows itself. The run calls it on its worker thread, except progressStep,
 // which the heartbeat calls on a thread of its own; messages and questions block the worker
 // until they are answered. The main window is one observer, a test's recorder another.
@@ -27,6 +29,8 @@ public:
     virtual void sensorSourceReset() = 0;
     // A message shown without waiting for it to be read, from a thread of its own.
     virtual void notice(const Message& message) = 0;
+    // A pass failed in the part: said once per failed pass, after its failure was shown.
+    virtual void passFailed(PassPart part) = 0;
 };
 
 } // namespace tindrel

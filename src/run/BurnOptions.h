@@ -49,6 +49,9 @@ struct BurnOptions {
     // The working directory recorded at start-up: the recovery copies and the run log live in
     // its folders "recovery" and "log".
     std::filesystem::path workingFolder;
+    // The station's port the camera is plugged into; nothing outside a station. The recovery
+    // copies are kept and offered per port.
+    std::optional<int> stationPort;
 };
 
 // GO's refusal of a run with nothing to do or without a target path; nothing when it may start.

@@ -37,11 +37,6 @@ namespace {
 constexpr std::size_t kCompactProtectionOffset = 0x0F;
 constexpr std::size_t kFixedProtectionOffset = 0x34;
 
-// The run log's names of the parts of a pass that are not among the four steps.
-constexpr const char* kProbeStepName = "PROBE";
-constexpr const char* kCrc16StepName = "CRC16";
-constexpr const char* kTargetFilesStepName = "TARGET FILES";
-
 // Runs f and lets go of whatever it throws: for the parts of a failure's report and of the
 // restore, each of which must not keep the next from running.
 template <typename F> void Quietly(F&& f) {
@@ -80,8 +75,8 @@ private:
                                           std::vector<std::uint8_t>& bytes);
     Result<void> saveCopy(std::span<const std::uint8_t> stored);
     Result<void> beforeWriting();
-    void enterStep(std::string name);
-    void endPass(bool passed);
+    void enterPart(PassPart part);
+    bool endPass(bool passed);
     bool check();
     bool prog();
     bool verify();
@@ -155,6 +150,8 @@ private:
     std::optional<PassStep> stepInProgress_;
     std::chrono::milliseconds runStart_{};
     std::chrono::milliseconds stepStart_{};
+    // The part of the pass in progress.
+    PassPart part_ = PassPart::Probe;
     // The texts of the failure shown in the part of the pass in progress. The worker's alone.
     std::vector<std::string> shownFailure_;
     PassRecords records_;
@@ -243,8 +240,7 @@ void Worker::runPasses() {
         bool passed = false;
         if (const auto failure = FailureOf([&] { passed = pass(); }))
             stopOnFailure(*failure);
-        endPass(passed);
-        if (!passed) {
+        if (!endPass(passed)) {
             // A failed pass is never reported as "SUCCESS", whatever passes went before it.
             success_ = false;
             return;
@@ -262,7 +258,7 @@ bool Worker::pass() {
     observer_.caption(RunCaption::Result, kResultIdle);
     observer_.progressPosition(0);
     startStep();
-    enterStep(kProbeStepName);
+    enterPart(PassPart::Probe);
     // The storage kind of a compact camera is probed at the start of every pass, so CHECK, the
     // CRC16 step and the target files know it whether ERASE runs or not.
     if (compact()) {
@@ -282,7 +278,7 @@ bool Worker::pass() {
                  {PassStep::Prog, options_.steps.prog, &Worker::prog},
                  {PassStep::Verify, options_.steps.verify, &Worker::verify}};
     for (const auto& each : steps) {
-        enterStep(RowOf(each.step).idle);
+        enterPart(PartOf(each.step));
         stepInProgress_ = each.step;
         if (each.flag && !(this->*each.perform)())
             return false;
@@ -292,12 +288,12 @@ bool Worker::pass() {
             startStep();
         }
     }
-    enterStep(kCrc16StepName);
+    enterPart(PassPart::Crc16);
     if (options_.burnToDevice && !told(beforeWriting()))
         return false;
     if (!told(Crc16Step(lib_, image_, version_, storage_, options_.burnToDevice)))
         return false;
-    enterStep(kTargetFilesStepName);
+    enterPart(PassPart::TargetFiles);
     return !options_.steps.prog ||
            told(WriteTargetFiles({lib_, image_, run_.state.parameters, version_, storage_,
                                   options_.targets, options_.burnToDevice}));
@@ -423,8 +419,8 @@ bool Worker::backup(TindrelLib& from) {
 std::optional<RecoveryHold> Worker::offerCopy(std::span<const std::uint8_t> stored,
                                               std::vector<std::uint8_t>& bytes) {
     const auto kept = keptRanges();
-    for (const auto& copy :
-         OfferableRecoveryCopies(options_.workingFolder, version_, stored.size())) {
+    for (const auto& copy : OfferableRecoveryCopies(options_.workingFolder, version_, stored.size(),
+                                                    options_.stationPort)) {
         auto read = ReadRecoveryCopy(copy.file, stored.size());
         if (!read || !LostOnCamera(stored, *read, kept))
             continue;
@@ -448,7 +444,8 @@ Result<void> Worker::saveCopy(std::span<const std::uint8_t> stored) {
     copyDecided_ = true;
     if (IsErased(stored))
         return Done();
-    const RecoveryCamera camera = CameraOfStorage(stored, version_, storageKind(), keptRanges());
+    RecoveryCamera camera = CameraOfStorage(stored, version_, storageKind(), keptRanges());
+    camera.port = options_.stationPort;
     auto saved = SaveRecoveryCopy(options_.workingFolder, camera, records_.start(), stored);
     if (!saved)
         return Fail(saved.message());
@@ -470,15 +467,18 @@ Result<void> Worker::beforeWriting() {
     return Done();
 }
 
-void Worker::enterStep(std::string name) {
+void Worker::enterPart(PassPart part) {
     stepInProgress_.reset();
-    records_.enterStep(std::move(name));
+    part_ = part;
+    records_.enterStep(PassPartName(part));
     shownFailure_.clear();
 }
 
 // The pass's line goes to the run log and a failed pass names its recovery copy, whatever throws
-// on the way: an unreadable field stays empty, an exception is noted as the failure's text.
-void Worker::endPass(bool passed) {
+// on the way: an unreadable field stays empty, an exception is noted as the failure's text and
+// fails the pass, which is never shown as passed when the log could not say so. The observer
+// hears of a failed pass's part. True when the pass passed.
+bool Worker::endPass(bool passed) {
     RunLogLine line;
     line.version = version_;
     line.backend = backend_;
@@ -496,8 +496,13 @@ void Worker::endPass(bool passed) {
     }
     if (const auto failure = FailureOf([&] {
             records_.end(passed, std::exchange(shownFailure_, {}), now(), std::move(line));
-        }))
+        })) {
+        passed = false;
         stopOnFailure(*failure);
+    }
+    if (!passed)
+        Quietly([&] { observer_.passFailed(part_); });
+    return passed;
 }
 
 void Worker::endWithoutRestore() {

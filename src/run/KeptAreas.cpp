@@ -77,7 +77,7 @@ bool RomCodeIncomplete(std::span<const std::uint8_t> storage, const RomVersion& 
 RecoveryCamera CameraOfStorage(std::span<const std::uint8_t> stored, const RomVersion& version,
                                MemoryKind storage, const std::vector<KeptRange>& ranges) {
     const BackendClass backend = ClassifyBackend(version);
-    RecoveryCamera camera{version, backend, storage, {}, {}};
+    RecoveryCamera camera{version, backend, storage, {}, {}, std::nullopt};
     const auto parameters = SerialFlashLayout(version).find(StorageArea::Parameters);
     const auto block = IsCompactBackend(backend) ? std::optional(stored)
                        : parameters ? Within(stored, parameters->address, parameters->length)

@@ -14,6 +14,7 @@ namespace {
 constexpr std::size_t kTagLength = 4;
 constexpr std::size_t kStampLength = 15;
 constexpr std::string_view kExtension = ".bin";
+constexpr std::string_view kPortMark = "port";
 
 char lower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
@@ -24,21 +25,36 @@ bool sameTag(std::string_view a, std::string_view b) {
                                               [](char x, char y) { return lower(x) == lower(y); });
 }
 
-std::string fileName(const std::string& tag, WallTime time, int number) {
-    std::string name = tag + "-" + FileStamp(time);
+std::string fileName(const std::string& tag, std::optional<int> port, WallTime time, int number) {
+    std::string name = tag + "-";
+    if (port)
+        name += std::string(kPortMark) + std::to_string(*port) + "-";
+    name += FileStamp(time);
     if (number > 1)
         name += "-" + std::to_string(number);
     return name + std::string(kExtension);
 }
 
-// The time and the number of a copy's name (<tag>-<stamp>[-N].bin); nothing for any other name.
+// The name's part after "port<N>-", or the whole name when it names no port.
+std::string_view withoutPort(std::string_view name) {
+    if (!name.starts_with(kPortMark))
+        return name;
+    const auto digits = name.substr(kPortMark.size());
+    const auto end = digits.find_first_not_of("0123456789");
+    if (end == 0 || end == std::string_view::npos || digits[end] != '-')
+        return name;
+    return digits.substr(end + 1);
+}
+
+// The time and the number of a copy's name (<tag>-[port<P>-]<stamp>[-N].bin); nothing for any
+// other name.
 std::optional<std::pair<WallTime, int>> parseName(const std::string& name) {
     if (name.size() <= kExtension.size() || !name.ends_with(kExtension))
         return std::nullopt;
     const std::string_view stem(name.data(), name.size() - kExtension.size());
     if (stem.size() < kTagLength + 1 || stem[kTagLength] != '-')
         return std::nullopt;
-    const std::string_view rest = stem.substr(kTagLength + 1);
+    const std::string_view rest = withoutPort(stem.substr(kTagLength + 1));
     const auto time = ParseFileStamp(rest.substr(0, std::min(rest.size(), kStampLength)));
     if (!time)
         return std::nullopt;
@@ -132,12 +148,12 @@ Result<RecoveryHold> SaveRecoveryCopy(const std::filesystem::path& workingFolder
                                       std::span<const std::uint8_t> bytes) {
     const auto folder = workingFolder / kRecoveryFolder;
     const std::string tag = RecoveryTag(camera.version);
-    auto file = folder / fileName(tag, runStart, 1);
+    auto file = folder / fileName(tag, camera.port, runStart, 1);
     if (!CreateFolders(folder, Durability::Flushed))
         return Fail(MessageOf(RecoveryMessage::CopyNotWritten, {file.string()}));
     const RecoveryRecord record{RecoveryState::Saved, camera, runStart};
     for (int number = 1; number <= kMaxRecoveryNameNumber; ++number) {
-        file = folder / fileName(tag, runStart, number);
+        file = folder / fileName(tag, camera.port, runStart, number);
         auto saved = saveAs(file, record, bytes);
         if (!saved)
             return Fail(saved.message());
@@ -176,10 +192,11 @@ std::vector<RecoveryCopy> ListRecoveryCopies(const std::filesystem::path& workin
 }
 
 std::vector<RecoveryCopy> OfferableRecoveryCopies(const std::filesystem::path& workingFolder,
-                                                  const RomVersion& version, std::uintmax_t size) {
+                                                  const RomVersion& version, std::uintmax_t size,
+                                                  std::optional<int> port) {
     auto copies = ListRecoveryCopies(workingFolder);
     std::erase_if(copies, [&](const RecoveryCopy& copy) {
-        return !IsOfferable(copy) || copy.size != size ||
+        return !IsOfferable(copy) || copy.size != size || copy.record->camera.port != port ||
                !sameTag(RecoveryTag(copy.record->camera.version), RecoveryTag(version));
     });
     return copies;

@@ -16,9 +16,10 @@
 namespace tindrel {
 
 // The recovery store: the folder under the working folder that holds, for each camera a burn
-// was about to erase, its storage as it read (recovery/<tag>-<yyyymmdd-hhmmss>.bin, exactly the
-// storage image, so that it can be burned back as an all-in-one "File:" source) and beside it its
-// record (the same name with ".info": the camera and the state of its pass, see RecoveryRecord).
+// was about to erase, its storage as it read (recovery/<tag>-<yyyymmdd-hhmmss>.bin, or
+// <tag>-port<P>-<yyyymmdd-hhmmss>.bin for a camera on a station's port P; exactly the storage
+// image, so that it can be burned back as an all-in-one "File:" source) and beside it its record
+// (the same name with ".info": the camera and the state of its pass, see RecoveryRecord).
 inline constexpr const char* kRecoveryFolder = "recovery";
 inline constexpr const char* kRecoveryRecordExtension = ".info";
 // A second copy saved in the same second gets "-2", the next "-3", up to this number.
@@ -64,9 +65,12 @@ std::vector<RecoveryCopy> ListRecoveryCopies(const std::filesystem::path& workin
 
 // The copies a blank camera of the version's tag (letter case ignored) whose storage holds
 // exactly size bytes may be offered (IsOfferable), oldest first: the first copy of a camera is
-// the one saved before anything was written to it.
+// the one saved before anything was written to it. A camera on a station's port is offered only
+// the copies saved on that port, and one outside a station only those saved outside one: the
+// cameras of a station burn at once, and a blank camera must not take another port's data.
 std::vector<RecoveryCopy> OfferableRecoveryCopies(const std::filesystem::path& workingFolder,
-                                                  const RomVersion& version, std::uintmax_t size);
+                                                  const RomVersion& version, std::uintmax_t size,
+                                                  std::optional<int> port);
 
 // Records that the copy's pass failed. Fails with "The recovery copy PATH could not be marked
 // failed: ..." when its record cannot be read or written.

@@ -22,6 +22,7 @@ constexpr std::string_view kBackend = "backend";
 constexpr std::string_view kStorage = "storage";
 constexpr std::string_view kSerialNumber = "serial_number";
 constexpr std::string_view kRunStart = "run_start";
+constexpr std::string_view kPort = "port";
 constexpr std::string_view kKept = "kept";
 
 // The value whose name reads text; nothing when none does.
@@ -97,6 +98,16 @@ std::optional<RomVersion> parseVersion(std::string_view text) {
     return version;
 }
 
+// A station's port: a decimal number from 1.
+std::optional<int> parsePort(std::string_view text) {
+    int port = 0;
+    const auto end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, port);
+    if (text.empty() || error != std::errc() || at != end || port < 1)
+        return std::nullopt;
+    return port;
+}
+
 // "CRC NAME".
 std::optional<KeptAreaFingerprint> parseKept(std::string_view text) {
     const auto crc = parseHex(text.substr(0, std::min<std::size_t>(text.size(), 4)), 4);
@@ -131,6 +142,8 @@ std::string RecoveryRecordText(const RecoveryRecord& record) {
                        line(kStorage, MemoryKindName(record.camera.storage)) +
                        line(kSerialNumber, record.camera.serialNumber) +
                        line(kRunStart, FileStamp(record.runStart));
+    if (record.camera.port)
+        text += line(kPort, std::to_string(*record.camera.port));
     for (const auto& area : record.camera.keptAreas)
         text += line(kKept, hex(area.crc16, 4) + " " + area.name);
     return text;
@@ -144,6 +157,7 @@ std::optional<RecoveryRecord> ParseRecoveryRecord(std::string_view text) {
     std::optional<std::string> serialNumber;
     std::optional<WallTime> runStart;
     std::vector<KeptAreaFingerprint> kept;
+    std::optional<int> port;
     while (!text.empty()) {
         const auto end = text.find('\n');
         const std::string_view line = text.substr(0, end);
@@ -167,7 +181,11 @@ std::optional<RecoveryRecord> ParseRecoveryRecord(std::string_view text) {
             serialNumber = *value;
         else if (key == kRunStart)
             runStart = ParseFileStamp(*value);
-        else if (key == kKept) {
+        else if (key == kPort) {
+            port = parsePort(*value);
+            if (!port)
+                return std::nullopt;
+        } else if (key == kKept) {
             const auto area = parseKept(*value);
             if (!area)
                 return std::nullopt;
@@ -177,7 +195,7 @@ std::optional<RecoveryRecord> ParseRecoveryRecord(std::string_view text) {
     if (!state || !version || !backend || !storage || !serialNumber || !runStart)
         return std::nullopt;
     return RecoveryRecord{
-        *state, {*version, *backend, *storage, *serialNumber, std::move(kept)}, *runStart};
+        *state, {*version, *backend, *storage, *serialNumber, std::move(kept), port}, *runStart};
 }
 
 } // namespace tindrel

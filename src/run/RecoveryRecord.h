@@ -33,6 +33,8 @@ struct RecoveryCamera {
     // String 2 as text; empty when the storage holds none.
     std::string serialNumber;
     std::vector<KeptAreaFingerprint> keptAreas;
+    // The station's port the camera was plugged into; nothing outside a station.
+    std::optional<int> port;
 };
 
 // The record kept beside a copy's bytes.
@@ -43,7 +45,8 @@ struct RecoveryRecord {
 };
 
 // The record as "key=value" lines: state, rom_version (the eight bytes in hex), backend, storage,
-// serial_number, run_start (yyyymmdd-hhmmss, UTC) and one "kept=CRC NAME" line per kept area.
+// serial_number, run_start (yyyymmdd-hhmmss, UTC), port (only for a station's camera) and one
+// "kept=CRC NAME" line per kept area.
 // Values are written with "\\", "\n" and "\r" escaped, so every record is one line per key.
 std::string RecoveryRecordText(const RecoveryRecord& record);
 

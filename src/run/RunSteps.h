@@ -2,6 +2,9 @@
 
 #include "run/BurnObserver.h"
 
+#include <cstddef>
+#include <iterator>
+
 namespace tindrel {
 
 // The four selectable steps of a pass, in their order.
@@ -31,6 +34,23 @@ inline constexpr PassStepRow kPassSteps[] = {
 constexpr const PassStepRow& RowOf(PassStep step) {
     return kPassSteps[static_cast<int>(step)];
 }
+
+// Every part of a pass in its order: a compact camera's storage probe, the four steps, the CRC16
+// table and the target files. The run log and the observer name the part a pass failed in.
+enum class PassPart { Probe, Erase, Check, Prog, Verify, Crc16, TargetFiles };
+
+inline constexpr const char* kPassPartNames[] = {"PROBE",  "ERASE", "CHECK",       "PROG",
+                                                 "VERIFY", "CRC16", "TARGET FILES"};
+
+constexpr const char* PassPartName(PassPart part) {
+    return kPassPartNames[static_cast<int>(part)];
+}
+
+constexpr PassPart PartOf(PassStep step) {
+    return static_cast<PassPart>(static_cast<int>(step) + 1);
+}
+static_assert(PartOf(PassStep::Verify) == PassPart::Verify);
+static_assert(std::size(kPassPartNames) == static_cast<std::size_t>(PassPart::TargetFiles) + 1);
 
 // A compact camera's EEPROM has nothing to erase: ERASE and CHECK show this and the time.
 inline constexpr const char* kEepromStepDone = "ERASE\n";

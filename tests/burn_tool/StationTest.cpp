@@ -59,7 +59,8 @@ protected:
 
 // Four cameras burned at once, one process each: three SUCCESS rows and port 3's ERASE failure;
 // each storage as a burn of that camera alone leaves it; one run log line per camera with its own
-// result, and only the failed camera's recovery copy, holding that camera's data.
+// result, and only the failed camera's recovery copy, named by its port and holding that camera's
+// data.
 TEST_F(StationTest, BurnsFourCamerasAtOnceAndKeepsEachCamerasRecords) {
     for (const auto& camera : cameras) {
         makeCamera("port" + std::to_string(camera.port), camera);
@@ -137,7 +138,7 @@ TEST_F(StationTest, BurnsFourCamerasAtOnceAndKeepsEachCamerasRecords) {
     }
     EXPECT_EQ(files, 2u);
     ASSERT_EQ(copies.size(), 1u);
-    EXPECT_TRUE(copies.front().filename().string().starts_with("471R-"));
+    EXPECT_TRUE(copies.front().filename().string().starts_with("471R-port3-"));
     EXPECT_EQ(ReadBytes(copies.front()), failedBefore);
 }
 

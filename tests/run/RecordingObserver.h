@@ -1,6 +1,7 @@
 #pragma once
 
 #include "run/BurnObserver.h"
+#include "run/RunSteps.h"
 
 #include <atomic>
 #include <deque>
@@ -76,6 +77,9 @@ public:
     void progressStep() override { ++heartbeatSteps; }
     void sensorSourceReset() override { add("sensor source reset"); }
     void notice(const Message& message) override { add("notice " + message.text); }
+    // The parts failed passes failed in, apart from the events: not every test follows them.
+    std::vector<PassPart> failedParts;
+    void passFailed(PassPart part) override { failedParts.push_back(part); }
 
     std::vector<std::string> messageTexts() const {
         std::vector<std::string> texts;

@@ -32,7 +32,8 @@ RecoveryCamera Camera(const RomVersionBytes& version, std::string serial = "SN01
             BackendClass::Fixed694,
             MemoryKind::SerialFlash,
             std::move(serial),
-            {{"serial number", 0x1234}, {"custom space", 0xBEEF}}};
+            {{"serial number", 0x1234}, {"custom space", 0xBEEF}},
+            std::nullopt};
 }
 
 std::vector<std::filesystem::path> Files(const std::vector<RecoveryCopy>& copies) {
@@ -64,7 +65,8 @@ TEST(RecoveryRecord, TextKeepsEveryFieldOnItsOwnLine) {
                                  BackendClass::CompactAe,
                                  MemoryKind::Eeprom,
                                  "A=\\b\nc\r",
-                                 {{"defect positions", 0x0ABC}, {"custom space", 0}}},
+                                 {{"defect positions", 0x0ABC}, {"custom space", 0}},
+                                 std::nullopt},
                                 kRunStart};
     const std::string text = RecoveryRecordText(record);
     EXPECT_EQ(text, "state=failed\n"
@@ -116,6 +118,23 @@ TEST(RecoveryRecord, TextKeepsEveryFieldOnItsOwnLine) {
     }
 }
 
+// A station's camera records its port, and a record's port is a number from 1.
+TEST(RecoveryRecord, AStationsCameraRecordsItsPort) {
+    RecoveryRecord record{RecoveryState::Saved, Camera(kFixed694), kRunStart};
+    record.camera.port = 7;
+    const std::string text = RecoveryRecordText(record);
+    EXPECT_NE(text.find("run_start=20261213-223802\nport=7\n"), std::string::npos) << text;
+    const auto parsed = ParseRecoveryRecord(text);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->camera.port, 7);
+    for (const char* bad : {"port=0", "port=-1", "port=7a", "port="}) {
+        SCOPED_TRACE(bad);
+        std::string changed = text;
+        changed.replace(changed.find("port=7"), 6, bad);
+        EXPECT_FALSE(ParseRecoveryRecord(changed));
+    }
+}
+
 TEST(RecoveryStore, TagsKeepOnlyLettersAndDigits) {
     EXPECT_EQ(RecoveryTag(RomVersion{kFixed694}), "694R");
     EXPECT_EQ(RecoveryTag(RomVersion{{'/', '.', '\\', 0, 'x', 1, 2, 3}}), "____");
@@ -160,24 +179,24 @@ TEST(RecoveryStore, ACopyIsOfferedOnlyOnceItsPassFailedOrItsProgramDied) {
         EXPECT_EQ(copy.record->camera.keptAreas.size(), 2u);
     }
     EXPECT_EQ(listed[0].record->camera.serialNumber, "first");
-    EXPECT_TRUE(OfferableRecoveryCopies(work.path(), version, flash.size()).empty());
+    EXPECT_TRUE(OfferableRecoveryCopies(work.path(), version, flash.size(), std::nullopt).empty());
     EXPECT_FALSE(RecoveryHold::Take(firstFile));
 
     first.reset();
-    EXPECT_EQ(Files(OfferableRecoveryCopies(work.path(), version, flash.size())),
+    EXPECT_EQ(Files(OfferableRecoveryCopies(work.path(), version, flash.size(), std::nullopt)),
               std::vector{firstFile});
     ASSERT_TRUE(MarkRecoveryCopyFailed(secondFile));
-    EXPECT_EQ(Files(OfferableRecoveryCopies(work.path(), version, flash.size())),
+    EXPECT_EQ(Files(OfferableRecoveryCopies(work.path(), version, flash.size(), std::nullopt)),
               std::vector{firstFile});
     second.reset();
-    const auto offered = OfferableRecoveryCopies(work.path(), version, flash.size());
+    const auto offered = OfferableRecoveryCopies(work.path(), version, flash.size(), std::nullopt);
     EXPECT_EQ(Files(offered), (std::vector{firstFile, secondFile}));
     EXPECT_EQ(offered[1].record->state, RecoveryState::Failed);
 
     // The second copy is burned back: held while that pass runs, gone once it passed.
     auto restoring = RecoveryHold::Take(secondFile);
     ASSERT_TRUE(restoring);
-    EXPECT_EQ(Files(OfferableRecoveryCopies(work.path(), version, flash.size())),
+    EXPECT_EQ(Files(OfferableRecoveryCopies(work.path(), version, flash.size(), std::nullopt)),
               std::vector{firstFile});
     ASSERT_TRUE(MarkRecoveryCopyDone(secondFile));
     EXPECT_EQ(NamesIn(folder),
@@ -213,13 +232,44 @@ TEST(RecoveryStore, OffersTheCopiesOfTheTagAndSizeOldestFirst) {
     WriteBytes(RecoveryRecordFile(done), Bytes(doneText.begin(), doneText.end()));
 
     EXPECT_EQ(ListRecoveryCopies(work.path()).size(), 7u);
-    EXPECT_EQ(Files(OfferableRecoveryCopies(work.path(), RomVersion{kFixed694}, flash.size())),
+    EXPECT_EQ(Files(OfferableRecoveryCopies(work.path(), RomVersion{kFixed694}, flash.size(),
+                                            std::nullopt)),
               (std::vector{earlier, later}));
-    EXPECT_TRUE(OfferableRecoveryCopies(work.path(), RomVersion{kFixed471}, flash.size()).empty());
-    EXPECT_TRUE(OfferableRecoveryCopies(work / "none", RomVersion{kFixed694}, 0x10000).empty());
+    EXPECT_TRUE(
+        OfferableRecoveryCopies(work.path(), RomVersion{kFixed471}, flash.size(), std::nullopt)
+            .empty());
+    EXPECT_TRUE(OfferableRecoveryCopies(work / "none", RomVersion{kFixed694}, 0x10000, std::nullopt)
+                    .empty());
     // A copy that changed size since it was listed is refused.
     EXPECT_FALSE(ReadRecoveryCopy(later, 1024));
     EXPECT_EQ(ReadRecoveryCopy(later, flash.size()).value(), flash);
+}
+
+// The cameras of a station burn at once: a copy saved on a port carries the port in its name and
+// is offered only to a camera on that port, and a copy saved outside a station only outside one.
+TEST(RecoveryStore, AStationsCopiesAreOfferedOnTheirOwnPortOnly) {
+    TempFolder work;
+    const Bytes flash(0x10000, 0x5A);
+    const auto onPort = [&](std::optional<int> port) {
+        RecoveryCamera camera = Camera(kFixed694);
+        camera.port = port;
+        return SaveAndDie(work.path(), camera, kRunStart, flash);
+    };
+    const auto three = onPort(3);
+    const auto five = onPort(5);
+    const auto alone = onPort(std::nullopt);
+    EXPECT_EQ(three.filename(), "694R-port3-20261213-223802.bin");
+    EXPECT_EQ(five.filename(), "694R-port5-20261213-223802.bin");
+    EXPECT_EQ(alone.filename(), "694R-20261213-223802.bin");
+    const auto offered = [&](std::optional<int> port) {
+        return Files(
+            OfferableRecoveryCopies(work.path(), RomVersion{kFixed694}, flash.size(), port));
+    };
+    EXPECT_EQ(offered(3), std::vector{three});
+    EXPECT_EQ(offered(5), std::vector{five});
+    EXPECT_EQ(offered(std::nullopt), std::vector{alone});
+    EXPECT_TRUE(offered(4).empty());
+    EXPECT_EQ(ListRecoveryCopies(work.path()).size(), 3u);
 }
 
 TEST(RecoveryStore, FailuresNameTheCopyAndLeaveNothingBehind) {
@@ -326,13 +376,16 @@ TEST(RecoveryStore, TheCopyOfAKilledProgramIsOffered) {
     const auto copy = work / "recovery" / "694R-20261213-223802.bin";
     ASSERT_EQ(Files(ListRecoveryCopies(work.path())), std::vector{copy});
     EXPECT_TRUE(ListRecoveryCopies(work.path()).front().held);
-    EXPECT_TRUE(OfferableRecoveryCopies(work.path(), RomVersion{kFixed694}, flash.size()).empty());
+    EXPECT_TRUE(
+        OfferableRecoveryCopies(work.path(), RomVersion{kFixed694}, flash.size(), std::nullopt)
+            .empty());
 
     ASSERT_EQ(::kill(child, SIGKILL), 0);
     EXPECT_EQ(ExitCodeOf(child), -1);
     for (const int fd : {saved[0], saved[1], never[0], never[1]})
         ::close(fd);
-    const auto offered = OfferableRecoveryCopies(work.path(), RomVersion{kFixed694}, flash.size());
+    const auto offered =
+        OfferableRecoveryCopies(work.path(), RomVersion{kFixed694}, flash.size(), std::nullopt);
     ASSERT_EQ(Files(offered), std::vector{copy});
     EXPECT_EQ(offered.front().record->state, RecoveryState::Saved);
     EXPECT_EQ(ReadBytes(copy), flash);

@@ -65,12 +65,14 @@ TEST(RunExceptions, ALibraryThatThrowsInAnyStepEndsThePassAndTheRestoreRuns) {
         const char* failedCaption;
         // The storage was saved before the step: the failure names the copy.
         bool kept;
+        // The part the observer hears the pass failed in.
+        PassPart part;
     } cases[] = {
-        {"backup", at("ERASE=ERASE.....") + 1, nullptr, false},
-        {"blank check", at("CHECK=CHECK.....") + 1, "CHECK=ERASE DATA ERR!", true},
-        {"program", at("PROG=PROG.....") + 1, "PROG=PROG FAIL!", true},
-        {"verify", at("VERIFY=VERIFY.....") + 1, "VERIFY=Verify FAIL!", true},
-        {"CRC16", at("VERIFY=Verify OK!\n0.00 s") + 1, nullptr, true},
+        {"backup", at("ERASE=ERASE.....") + 1, nullptr, false, PassPart::Erase},
+        {"blank check", at("CHECK=CHECK.....") + 1, "CHECK=ERASE DATA ERR!", true, PassPart::Check},
+        {"program", at("PROG=PROG.....") + 1, "PROG=PROG FAIL!", true, PassPart::Prog},
+        {"verify", at("VERIFY=VERIFY.....") + 1, "VERIFY=Verify FAIL!", true, PassPart::Verify},
+        {"CRC16", at("VERIFY=Verify OK!\n0.00 s") + 1, nullptr, true, PassPart::Crc16},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.step);
@@ -78,6 +80,7 @@ TEST(RunExceptions, ALibraryThatThrowsInAnyStepEndsThePassAndTheRestoreRuns) {
         PrepareFixed694(rig);
         rig.profile.faults = {{FaultKind::ThrowNth, static_cast<std::uint32_t>(c.call)}};
         EXPECT_FALSE(rig.run());
+        EXPECT_EQ(rig.observer.failedParts, std::vector{c.part});
 
         const auto texts = rig.observer.messageTexts();
         const auto stopped = std::find_if(texts.begin(), texts.end(), [](const std::string& t) {

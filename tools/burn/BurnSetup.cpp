@@ -197,6 +197,7 @@ BurnOptions optionsOf(const BurnArguments& a, const std::filesystem::path& workF
         .deviceSources = sources.separate ? romFromDevice && !sources.parameters && !sources.sensor
                                           : !sources.allInOne};
     options.workingFolder = workFolder;
+    options.stationPort = a.port;
     options.loopCount = a.loopCount.value_or(1);
     return options;
 }

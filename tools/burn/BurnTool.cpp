@@ -66,7 +66,6 @@ int burnOne(const BurnArguments& arguments, std::ostream& out, std::ostream& err
         outcome.exitCode = PrepareBurn(lib, observer, arguments, workFolder, burn);
         if (outcome.exitCode != burn_exit::Success)
             return;
-        observer.runs(burn.options);
         outcome = observer.outcome(BurnWorker({lib, burn.state, burn.options, observer}));
     });
     if (failure) {

@@ -1,9 +1,7 @@
 #include "ReportingObserver.h"
 
-#include "run/RunMessages.h"
-
-#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <string_view>
 
 namespace tindrel {
@@ -26,21 +24,17 @@ std::optional<double> secondsOf(const std::string& caption) {
     return seconds;
 }
 
-// The CRC16 step's own failures; any other failure after VERIFY is the target files'.
-constexpr RunMessage kCrc16Failures[] = {RunMessage::Crc16WriteFailed, RunMessage::Crc16ReadFailed,
-                                         RunMessage::Crc16Compare};
-
-bool isCrc16Failure(const Message& message) {
-    return std::any_of(std::begin(kCrc16Failures), std::end(kCrc16Failures),
-                       [&](RunMessage id) { return MessageOf(id) == message; });
-}
+// The exit code's stage of each part of a pass, in PassPart order: a compact camera's storage
+// probe belongs to ERASE.
+constexpr RunStage kStageOfPart[] = {RunStage::Erase,      RunStage::Erase,  RunStage::Check,
+                                     RunStage::Prog,       RunStage::Verify, RunStage::Crc16,
+                                     RunStage::TargetFiles};
+static_assert(std::size(kStageOfPart) == std::size(kPassPartNames));
 
 } // namespace
 
-void ReportingObserver::message(const Message& message) {
-    if (stage_ == RunStage::Crc16 && isCrc16Failure(message))
-        crc16Failed_ = true;
-    report_.message(message);
+void ReportingObserver::passFailed(PassPart part) {
+    failedPart_ = part;
 }
 
 Answer ReportingObserver::ask(const Message& question, Buttons buttons) {
@@ -62,8 +56,7 @@ void ReportingObserver::caption(RunCaption which, const std::string& text) {
     case RunCaption::Result:
         if (text == kResultIdle) {
             // Every pass starts by showing RESULT at rest.
-            stage_ = RunStage::Erase;
-            crc16Failed_ = false;
+            passBegan_ = true;
             report_.passStarted(loopsLeft_);
         } else if (startsWith(text, kResultSuccess)) {
             seconds_ = secondsOf(text);
@@ -94,17 +87,6 @@ void ReportingObserver::stepCaption(const PassStepRow& row, const std::string& t
     } else if (startsWith(text, row.done) ||
                (row.step <= PassStep::Check && startsWith(text, kEepromStepDone))) {
         report_.stepDone(row.step, text, secondsOf(text));
-        if (row.step == PassStep::Verify)
-            stage_ = RunStage::Crc16;
-    }
-}
-
-void ReportingObserver::progressPosition(int position) {
-    // The bar's position after each of ERASE, CHECK and PROG says the pass went on to the next.
-    constexpr RunStage kNext[] = {RunStage::Check, RunStage::Prog, RunStage::Verify};
-    for (std::size_t i = 0; i < std::size(kNext); ++i) {
-        if (kPassSteps[i].progressAfter == position && stage_ != RunStage::Start)
-            stage_ = kNext[i] == RunStage::Verify && !verifies_ ? RunStage::Crc16 : kNext[i];
     }
 }
 
@@ -115,9 +97,10 @@ RunOutcome ReportingObserver::outcome(bool passed) const {
         outcome.seconds = seconds_;
         return outcome;
     }
-    const RunStage stage =
-        stage_ == RunStage::Crc16 && !crc16Failed_ ? RunStage::TargetFiles : stage_;
-    outcome.exitCode = BurnExitOf(stage);
+    if (failedPart_)
+        outcome.exitCode = BurnExitOf(kStageOfPart[static_cast<int>(*failedPart_)]);
+    else if (!passBegan_)
+        outcome.exitCode = BurnExitOf(RunStage::Start);
     return outcome;
 }
 

@@ -24,6 +24,8 @@ public:
     void progressStep() override;
     void sensorSourceReset() override;
     void notice(const Message& message) override;
+    // The failed step's indicator already shows its failure.
+    void passFailed(PassPart) override {}
     // Paints RESULT with the run's outcome once the run has ended.
     void outcome(bool passed);
 
