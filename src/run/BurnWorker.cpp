@@ -358,9 +358,12 @@ bool Worker::prog() {
     showWorking(PassStep::Prog);
     if (const auto saved = beforeWriting(); !saved)
         return fail(PassStep::Prog, saved.message());
-    // Composition reads the timing table document on the timing-table backends only.
-    TimingTableDocument unused(TimingBackendFromRom(version_));
-    TimingTableDocument& document = run_.state.timingDocument ? *run_.state.timingDocument : unused;
+    // Composition reads the timing table document on the timing-table backends only; a run
+    // without one composes from an empty document made for the pass.
+    std::optional<TimingTableDocument> empty;
+    TimingTableDocument& document = run_.state.timingDocument
+                                        ? *run_.state.timingDocument
+                                        : empty.emplace(TimingBackendFromRom(version_));
     const ComposeServices services{document,
                                    [this](const Message& message) { observer_.notice(message); }};
     if (const auto programmed = ComposeAndProgram(step(), services); !programmed)
