@@ -354,9 +354,12 @@ bool Worker::prog() {
     showWorking(PassStep::Prog);
     if (const auto saved = beforeWriting(); !saved)
         return fail(PassStep::Prog, saved.message());
-    // Composition reads the timing table document on the timing-table backends only.
-    TimingTableDocument unused(TimingBackendFromRom(version_));
-    TimingTableDocument& document = run_.state.timingDocument ? *run_.state.timingDocument : unused;
+    // Composition reads the timing table document on the timing-table backends only; a run
+    // without one composes from an empty document made for the pass.
+    std::optional<TimingTableDocument> empty;
+    TimingTableDocument& document = run_.state.timingDocument
+                                        ? *run_.state.timingDocument
+                                        : empty.emplace(TimingBackendFromRom(version_));
     const ComposeServices services{document,
                                    [this](const Message& message) { observer_.notice(message); }};
     if (const auto programmed = ComposeAndProgram(step(), services); !programmed)
@@ -381,8 +384,9 @@ bool Worker::verify() {
 // The backup of the ERASE step. A pass that burns first reads the whole storage. When data the
 // burn keeps read blank on the camera but are held by a failed run's copy, the copies are offered
 // oldest first, and the data come from the one taken. Otherwise a camera whose ROM code a burn
-// left incomplete is refused before anything is erased, as its ROM code would be burned so. What
-// the storage holds is then saved, on the disk before the erase (or, on an EEPROM, the
+// left incomplete is refused before anything is erased, as its ROM code would be burned so, and
+// the data come from the storage just read: the device is not asked for the same bytes twice.
+// What the storage holds is then saved, on the disk before the erase (or, on an EEPROM, the
 // programming) is sent.
 bool Worker::keepDeviceData() {
     if (!options_.burnToDevice)
@@ -400,7 +404,8 @@ bool Worker::keepDeviceData() {
         if (storageKind() == MemoryKind::SerialFlash && !image_.RomCodeFromFile &&
             RomCodeIncomplete(*stored, version_))
             return fail(PassStep::Erase, RunMessage::RomCodeIncomplete);
-        if (!backup(lib_))
+        StorageImageLibrary fromStored(lib_, storageKind(), *stored);
+        if (!backup(fromStored))
             return false;
     }
     if (const auto saved = saveCopy(*stored); !saved)

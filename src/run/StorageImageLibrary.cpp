@@ -15,10 +15,9 @@ bool StorageImageLibrary::ReqToDriver(std::uint8_t requestCode, std::uint32_t ad
                                       std::span<std::uint8_t> buffer) {
     if (requestCode == writeRequest_)
         return false;
-    if (requestCode != readRequest_)
+    if (requestCode != readRequest_ || address > image_.size() ||
+        buffer.size() > image_.size() - address)
         return device_.ReqToDriver(requestCode, address, buffer);
-    if (address > image_.size() || buffer.size() > image_.size() - address)
-        return false;
     std::copy_n(image_.begin() + address, buffer.size(), buffer.begin());
     return true;
 }

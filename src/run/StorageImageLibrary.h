@@ -8,11 +8,13 @@
 namespace tindrel {
 
 // The device-access library with the camera's storage answered from an image of it: the backup
-// of a pass reads through it to take the data it keeps from a recovery copy instead of a blank
-// camera. Reads of the image's storage kind come from the image (a read that would leave it
-// fails, as it would on the device); anything that could change the storage (its writes, the
-// erases, register writes, which reach the flash's command port) is refused; every other call goes
-// to the device. Lives on the worker thread, inside the pass that made it.
+// of a pass reads through it to take the data it keeps from the storage the pass has just read
+// whole, or from a recovery copy instead of a blank camera. Reads of the image's storage kind
+// that lie within the image come from it; a read that leaves it goes to the device, which answers
+// it as it would have without the image (an EEPROM reads past its end as 0xFF, the flash refuses).
+// Anything that could change the storage (its writes, the erases, register writes, which reach
+// the flash's command port) is refused; every other call goes to the device. Lives on the worker
+// thread, inside the pass that made it.
 class StorageImageLibrary final : public TindrelLib {
 public:
     StorageImageLibrary(TindrelLib& device, MemoryKind kind, std::span<const std::uint8_t> image);

@@ -25,20 +25,16 @@ constexpr std::array<TableKindRow, kTableKindCount> kTableKinds{{
     {1024, kTablesPerKind},
 }};
 
-constexpr std::size_t kFrameRateSlots =
-    kSpeedCount * kFormatsPerSpeed * kResolutionsPerFormat * kFrameRatesPerResolution;
+static_assert(std::ranges::all_of(kTableKinds, [](const TableKindRow& row) {
+    return row.capacity <= kLargestTableCapacity;
+}));
+
+constexpr std::size_t kFrameRateBlocks = kSpeedCount * kFormatsPerSpeed * kResolutionsPerFormat;
 
 constexpr std::size_t totalTableSlots() {
     std::size_t total = 0;
     for (const auto& row : kTableKinds)
         total += row.slots;
-    return total;
-}
-
-constexpr std::size_t totalTableBytes() {
-    std::size_t total = 0;
-    for (const auto& row : kTableKinds)
-        total += row.capacity * row.slots;
     return total;
 }
 
@@ -70,12 +66,13 @@ constexpr std::array<ResolutionTemplateEntry, 8> kFullMjpg{{{640, 480, 5},
                                                             {1280, 960, 1},
                                                             {1280, 1024, 1}}};
 
-std::size_t frameRateBase(Speed s, std::size_t position, std::size_t resolution) {
-    const std::size_t format = static_cast<std::size_t>(s) * kFormatsPerSpeed + (position - 1);
+// The frame-rate block of a video resolution.
+std::size_t frameRateBlock(Speed s, std::size_t position, std::size_t resolution) {
     if (position < 1 || position > kFormatsPerSpeed || resolution < 1 ||
         resolution > kResolutionsPerFormat)
         throw std::out_of_range("frame rate slot");
-    return (format * kResolutionsPerFormat + (resolution - 1)) * kFrameRatesPerResolution;
+    const std::size_t format = static_cast<std::size_t>(s) * kFormatsPerSpeed + (position - 1);
+    return format * kResolutionsPerFormat + (resolution - 1);
 }
 
 } // namespace
@@ -89,8 +86,11 @@ std::size_t TableSlots(TableKind kind) {
 }
 
 TimingTableDocument::TimingTableDocument(TimingBackend backendValue)
-    : backend(backendValue), frameRateStorage_(kFrameRateSlots), configs_(kConfigCapacity),
-      tableBytes_(totalTableBytes()), tableTexts_(totalTableSlots()) {
+    : backend(backendValue), frameRateStorage_(kFrameRateBlocks, kFrameRatesPerResolution),
+      configs_(kConfigCapacity), tableTexts_(totalTableSlots()) {
+    tableBytes_.reserve(kTableKinds.size());
+    for (const auto& row : kTableKinds)
+        tableBytes_.emplace_back(row.slots, row.capacity);
     NewDocument();
 }
 
@@ -99,7 +99,7 @@ void TimingTableDocument::Reset() {
     sectionsEnd = 0;
     configsEnd = 0;
     speeds.fill(SpeedBlock{});
-    std::fill(frameRateStorage_.begin(), frameRateStorage_.end(), FrameRateEntry{});
+    frameRateStorage_.clear();
     sectionOffset.fill(1);
     sectionLength.fill(1);
 }
@@ -112,7 +112,8 @@ void TimingTableDocument::LoadDefaults() {
     std::fill(configs_.begin(), configs_.end(), ConfigRecord{});
     for (auto& text : tableTexts_)
         text.clear();
-    std::fill(tableBytes_.begin(), tableBytes_.end(), std::uint8_t{0});
+    for (auto& bytes : tableBytes_)
+        bytes.clear();
     asicStart.fill(AsicRegisterWrite{});
     asicStop.fill(AsicRegisterWrite{});
     std::ranges::copy(DefaultAsicStartList(backend), asicStart.begin());
@@ -134,14 +135,12 @@ void TimingTableDocument::ClearAsNew() {
 
 std::span<FrameRateEntry> TimingTableDocument::frameRateSlots(Speed s, std::size_t position,
                                                               std::size_t resolution) {
-    return std::span(frameRateStorage_)
-        .subspan(frameRateBase(s, position, resolution), kFrameRatesPerResolution);
+    return frameRateStorage_.write(frameRateBlock(s, position, resolution));
 }
 
 std::span<const FrameRateEntry> TimingTableDocument::frameRateSlots(Speed s, std::size_t position,
                                                                     std::size_t resolution) const {
-    return std::span(frameRateStorage_)
-        .subspan(frameRateBase(s, position, resolution), kFrameRatesPerResolution);
+    return frameRateStorage_.read(frameRateBlock(s, position, resolution));
 }
 
 std::span<const FrameRateEntry> TimingTableDocument::frameRates(Speed s, std::size_t position,
@@ -188,28 +187,22 @@ std::size_t TimingTableDocument::tableCount(TableKind kind) const {
     }
 }
 
-TimingTableDocument::TableSlot TimingTableDocument::tableSlot(TableKind kind,
-                                                              std::size_t index) const {
+std::size_t TimingTableDocument::textSlot(TableKind kind, std::size_t index) const {
     if (index >= TableSlots(kind))
         throw std::out_of_range("command table index");
-    TableSlot slot{index, index * TableCapacity(kind)};
-    for (std::size_t k = 0; k < static_cast<std::size_t>(kind); ++k) {
-        slot.text += kTableKinds[k].slots;
-        slot.byteOffset += kTableKinds[k].slots * kTableKinds[k].capacity;
-    }
-    return slot;
+    for (std::size_t k = 0; k < static_cast<std::size_t>(kind); ++k)
+        index += kTableKinds[k].slots;
+    return index;
 }
 
 CommandTableRef TimingTableDocument::table(TableKind kind, std::size_t index) {
-    const TableSlot slot = tableSlot(kind, index);
-    return {tableTexts_[slot.text],
-            std::span(tableBytes_).subspan(slot.byteOffset, TableCapacity(kind))};
+    const std::size_t text = textSlot(kind, index);
+    return {tableTexts_[text], tableBytes_[static_cast<std::size_t>(kind)].write(index)};
 }
 
 ConstCommandTableRef TimingTableDocument::table(TableKind kind, std::size_t index) const {
-    const TableSlot slot = tableSlot(kind, index);
-    return {tableTexts_[slot.text],
-            std::span(tableBytes_).subspan(slot.byteOffset, TableCapacity(kind))};
+    const std::size_t text = textSlot(kind, index);
+    return {tableTexts_[text], tableBytes_[static_cast<std::size_t>(kind)].read(index)};
 }
 
 ResolutionTemplate ResolutionTemplateFor(Speed s, FormatType type) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "timing/LazyBlocks.h"
 #include "timing/TimingBackend.h"
 
 #include <array>
@@ -23,6 +24,8 @@ inline constexpr std::size_t kAsicListCapacity = 100;
 inline constexpr std::size_t kXuCapacity = 10;
 inline constexpr std::size_t kSectionCount = 12;
 inline constexpr std::size_t kCompositeCapacity = 2;
+// The largest command table, in bytes.
+inline constexpr std::size_t kLargestTableCapacity = 8192;
 
 // Table numbers 0xFE and 0xFF in a config both mean "no table"; the editors write 0xFE.
 inline constexpr std::uint8_t kNoTable = 0xFE;
@@ -154,8 +157,10 @@ struct ConstCommandTableRef {
     std::span<const std::uint8_t> bytes;
 };
 
-// The one timing table model. Every capacity is held from construction: one storage vector per
-// kind (frame rates, configs, command table bytes, command table texts), never grown.
+// The one timing table model. Every capacity is there from construction. The frame-rate slots
+// and the command table bytes, nearly all of its size, take memory per resolution and per table
+// on the first write access only, and read zero until then: an empty document costs next to
+// nothing to make, copy or clear.
 class TimingTableDocument {
 public:
     explicit TimingTableDocument(TimingBackend backend = TimingBackend::None);
@@ -219,15 +224,15 @@ public:
     bool operator==(const TimingTableDocument&) const = default;
 
 private:
-    struct TableSlot {
-        std::size_t text;
-        std::size_t byteOffset;
-    };
-    TableSlot tableSlot(TableKind kind, std::size_t index) const;
+    using TableBytes = LazyBlocks<std::uint8_t, kLargestTableCapacity>;
+    // The index of table `index` of a kind among all the texts.
+    std::size_t textSlot(TableKind kind, std::size_t index) const;
 
-    std::vector<FrameRateEntry> frameRateStorage_;
+    // One block per video resolution of each format position of each speed.
+    LazyBlocks<FrameRateEntry, kFrameRatesPerResolution> frameRateStorage_;
     std::vector<ConfigRecord> configs_;
-    std::vector<std::uint8_t> tableBytes_;
+    // One store per table kind, in TableKind order.
+    std::vector<TableBytes> tableBytes_;
     std::vector<std::string> tableTexts_;
 };
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "params/TestData.h"
+
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -65,6 +68,29 @@ inline std::vector<std::uint8_t> CompactTail(std::uint8_t recordLength, bool vid
             t.push_back(static_cast<std::uint8_t>(i));
     }
     return t;
+}
+
+// A compact camera: the base part and a two-table directory behind it, the parts behind the base
+// part at their addresses and the ROM code at 0x6000.
+inline void FillCompact(bool video, std::vector<std::uint8_t>& storage) {
+    const Bytes base = CompactBase(video ? "637" : "694", {4, 10, 12, 8}, kFirstAe | 8, !video);
+    const Bytes tail = CompactTail(5, video);
+    const auto at = static_cast<std::uint16_t>(base.size());
+    Bytes table{2};
+    for (int offset : {7, 17, 23}) {
+        table.push_back(static_cast<std::uint8_t>((at + offset) >> 8));
+        table.push_back(static_cast<std::uint8_t>(at + offset));
+    }
+    for (int i = 0; i < 16; ++i)
+        table.push_back(static_cast<std::uint8_t>(0x40 + i));
+    std::copy(base.begin(), base.end(), storage.begin());
+    std::copy(table.begin(), table.end(), storage.begin() + at);
+    if (storage.size() < 0x10000)
+        return;
+    std::copy_n(tail.begin(), 5, storage.begin() + 0x5100);
+    std::copy_n(tail.begin() + 5, 32, storage.begin() + 0x5500);
+    const Bytes rom = Pattern(0x9000);
+    std::copy(rom.begin(), rom.end(), storage.begin() + 0x6000);
 }
 
 } // namespace tindrel::test

@@ -377,29 +377,6 @@ TEST(BurnRun, Fixed2048GetsNoCrc16Table) {
     EXPECT_TRUE(rig.state.image->section(SectionId::Crc16Table).startsErased(24));
 }
 
-// A compact camera: the base part and a two-table directory behind it, the parts behind the base
-// part at their addresses and the ROM code at 0x6000.
-void FillCompact(bool video, std::vector<std::uint8_t>& storage) {
-    const Bytes base = CompactBase(video ? "637" : "694", {4, 10, 12, 8}, kFirstAe | 8, !video);
-    const Bytes tail = CompactTail(5, video);
-    const auto at = static_cast<std::uint16_t>(base.size());
-    Bytes table{2};
-    for (int offset : {7, 17, 23}) {
-        table.push_back(static_cast<std::uint8_t>((at + offset) >> 8));
-        table.push_back(static_cast<std::uint8_t>(at + offset));
-    }
-    for (int i = 0; i < 16; ++i)
-        table.push_back(static_cast<std::uint8_t>(0x40 + i));
-    std::copy(base.begin(), base.end(), storage.begin());
-    std::copy(table.begin(), table.end(), storage.begin() + at);
-    if (storage.size() < 0x10000)
-        return;
-    std::copy_n(tail.begin(), 5, storage.begin() + 0x5100);
-    std::copy_n(tail.begin() + 5, 32, storage.begin() + 0x5500);
-    const Bytes rom = Pattern(0x9000);
-    std::copy(rom.begin(), rom.end(), storage.begin() + 0x6000);
-}
-
 TEST(BurnRun, CompactAeOnFlashBurns18Crc16BytesAt0x5000) {
     RunRig rig(kCompactAe);
     FillCompact(false, rig.images.flash);
@@ -411,6 +388,63 @@ TEST(BurnRun, CompactAeOnFlashBurns18Crc16BytesAt0x5000) {
     EXPECT_EQ(flash[0x5001], rom & 0xFF);
     EXPECT_TRUE(std::all_of(flash.begin() + 0x5012, flash.begin() + 0x5100,
                             [](std::uint8_t b) { return b == 0xFF; }));
+}
+
+// Until its first write a pass reads the storage once, whole, and asks the device for no byte of
+// it again: the backup takes its areas from what was read.
+TEST(BurnRun, APassReadsEveryStoredByteOnceBeforeItWrites) {
+    const struct {
+        const char* name;
+        RomVersionBytes version;
+        MemoryKind memory;
+        std::size_t whole;
+    } cases[] = {
+        {"Fixed694", kFixed694, MemoryKind::SerialFlash, 0x10000},
+        {"Fixed2048", kFixed2048, MemoryKind::SerialFlash, 0x10000},
+        {"CompactAe flash", kCompactAe, MemoryKind::SerialFlash, 0x10000},
+        {"CompactAe EEPROM", kCompactAe, MemoryKind::Eeprom, 1024},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunRig rig(c.version, c.memory);
+        rig.options.boxes = {.defectPositions = true, .customSpace = true, .keepDescriptor = true};
+        if (c.version == kFixed694) {
+            rig.fillFixed694();
+        } else if (c.memory == MemoryKind::Eeprom) {
+            rig.profile.eepromSize = 512;
+            rig.images.eeprom.assign(512, 0xFF);
+            FillCompact(false, rig.images.eeprom);
+        } else if (c.version == kCompactAe) {
+            FillCompact(false, rig.images.flash);
+        } else {
+            rig.images.flash = Pattern(0x10000);
+        }
+        ASSERT_TRUE(rig.run()) << testing::PrintToString(rig.observer.events);
+
+        const bool eeprom = c.memory == MemoryKind::Eeprom;
+        const auto read = eeprom ? request::ReadEeprom : request::ReadSerialFlash;
+        const auto write = eeprom ? request::WriteEeprom : request::WriteSerialFlash;
+        std::vector<int> timesRead(0x10000, 0);
+        for (const LibraryCall& call : rig.camera->calls()) {
+            if (call.function == "EraseSF" || call.function == "SectorEraseSF")
+                break;
+            if (call.function != "ReqToDriver")
+                continue;
+            if (call.arguments.at(0) == write)
+                break;
+            if (call.arguments.at(0) != read)
+                continue;
+            const auto from = static_cast<std::size_t>(call.arguments.at(1));
+            const auto length = static_cast<std::size_t>(call.arguments.at(2));
+            ASSERT_LE(from + length, timesRead.size()) << call;
+            for (std::size_t at = from; at < from + length; ++at)
+                ++timesRead[at];
+        }
+        EXPECT_TRUE(std::all_of(timesRead.begin(), timesRead.begin() + static_cast<long>(c.whole),
+                                [](int times) { return times == 1; }));
+        EXPECT_TRUE(std::all_of(timesRead.begin() + static_cast<long>(c.whole), timesRead.end(),
+                                [](int times) { return times == 0; }));
+    }
 }
 
 TEST(BurnRun, EepromEraseAndCheckShowTheirTimeAndEraseNothing) {

@@ -2,6 +2,7 @@
 
 #include "RecordingObserver.h"
 #include "device/sim/SimulatedCamera.h"
+#include "params/CompactBlock.h"
 #include "params/TestData.h"
 #include "run/BurnWorker.h"
 #include "support/TempFolder.h"

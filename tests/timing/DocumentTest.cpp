@@ -5,6 +5,7 @@
 #include "timing/Derive.h"
 #include "timing/TimingTableDocument.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -110,6 +111,56 @@ TEST(TimingDocument, TablesHaveTheirCapacities) {
     EXPECT_EQ(document.table(TableKind::Initial, 0).bytes[8191], 0);
     EXPECT_EQ(document.table(TableKind::Initial, 2).bytes[0], 0);
     EXPECT_EQ(document.table(TableKind::Iq, 0).bytes[0], 0);
+}
+
+// A table or a resolution's frame rates take memory when first written. Whether one was ever
+// written must not show: written back to zero it equals one never written, either way round, and
+// a copy keeps bytes of its own.
+TEST(TimingDocument, ASlotWrittenBackToZeroEqualsOneNeverWritten) {
+    const TimingTableDocument fresh(TimingBackend::Fixed694);
+    const std::pair<TableKind, std::size_t> tables[] = {{TableKind::SensorPowerControl, 0},
+                                                        {TableKind::CommonTail, 0},
+                                                        {TableKind::Initial, 255},
+                                                        {TableKind::Iq, 0},
+                                                        {TableKind::FrameRate, 128}};
+    for (const auto& [kind, index] : tables) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        const auto unwritten = fresh.table(kind, index).bytes;
+        EXPECT_EQ(unwritten.size(), TableCapacity(kind));
+        EXPECT_TRUE(std::ranges::all_of(unwritten, [](std::uint8_t b) { return b == 0; }));
+        TimingTableDocument changed = fresh;
+        const auto bytes = changed.table(kind, index).bytes;
+        bytes.back() = 0x5A;
+        EXPECT_NE(changed, fresh);
+        EXPECT_NE(fresh, changed);
+        const TimingTableDocument copy = changed;
+        EXPECT_EQ(copy, changed);
+        bytes.back() = 0;
+        EXPECT_EQ(changed, fresh);
+        EXPECT_EQ(fresh, changed);
+        EXPECT_NE(copy, changed);
+    }
+    const auto unwritten = fresh.frameRateSlots(Speed::Full, 3, 256);
+    EXPECT_EQ(unwritten.size(), kFrameRatesPerResolution);
+    EXPECT_EQ(unwritten.back(), FrameRateEntry{});
+    TimingTableDocument changed = fresh;
+    changed.frameRateSlots(Speed::Full, 3, 256).back() = {0x516, 3};
+    EXPECT_NE(changed, fresh);
+    changed.frameRateSlots(Speed::Full, 3, 256).back() = {};
+    EXPECT_EQ(changed, fresh);
+}
+
+// A table's bytes and a resolution's slots held across a New read zero after it, where they are.
+TEST(TimingDocument, NewDocumentClearsWrittenSlotsWhereTheyAre) {
+    TimingTableDocument document;
+    const auto bytes = document.table(TableKind::Initial, 3).bytes;
+    const auto slots = document.frameRateSlots(Speed::High, 2, 7);
+    bytes[0] = 7;
+    slots[0] = {0x516, 3};
+    document.NewDocument();
+    EXPECT_EQ(bytes[0], 0);
+    EXPECT_EQ(slots[0], FrameRateEntry{});
+    EXPECT_EQ(document, TimingTableDocument{});
 }
 
 TEST(TimingDocument, QueriesReadResolutionsAndConfigs) {
