@@ -7,10 +7,9 @@
 #include "qt/QtHost.h"
 #include "ui/main/TindrelApp.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QTimer>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -47,13 +46,3 @@ BENCHMARK(MainWindowUp)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 } // namespace tindrel
-
-// The Qt host needs an application object; the offscreen platform unless another is chosen.
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -3,9 +3,9 @@
 #include "qt/QtHost.h"
 #include "ui/timing/TimingTableDlg.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
+#include <cstddef>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -164,13 +164,3 @@ BENCHMARK_TEMPLATE(EditAndRefresh, QtHost)->Unit(benchmark::kMillisecond)->Arg(0
 
 } // namespace
 } // namespace tindrel
-
-// The Qt host needs an application object; the offscreen platform unless another is chosen.
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -70,12 +70,8 @@ inline std::vector<std::uint8_t> CompactTail(std::uint8_t recordLength, bool vid
     return t;
 }
 
-// A compact camera: the base part and a two-table directory behind it, the parts behind the base
-// part at their addresses and the ROM code at 0x6000.
-inline void FillCompact(bool video, std::vector<std::uint8_t>& storage) {
-    const Bytes base = CompactBase(video ? "637" : "694", {4, 10, 12, 8}, kFirstAe | 8, !video);
-    const Bytes tail = CompactTail(5, video);
-    const auto at = static_cast<std::uint16_t>(base.size());
+// A sensor table in directory form at address at: two tables of 10 and 6 bytes (0x40 to 0x4F).
+inline Bytes TwoTableDirectory(std::uint16_t at) {
     Bytes table{2};
     for (int offset : {7, 17, 23}) {
         table.push_back(static_cast<std::uint8_t>((at + offset) >> 8));
@@ -83,6 +79,16 @@ inline void FillCompact(bool video, std::vector<std::uint8_t>& storage) {
     }
     for (int i = 0; i < 16; ++i)
         table.push_back(static_cast<std::uint8_t>(0x40 + i));
+    return table;
+}
+
+// A compact camera: the base part and a two-table directory behind it, the parts behind the base
+// part at their addresses and the ROM code at 0x6000.
+inline void FillCompact(bool video, std::vector<std::uint8_t>& storage) {
+    const Bytes base = CompactBase(video ? "637" : "694", {4, 10, 12, 8}, kFirstAe | 8, !video);
+    const Bytes tail = CompactTail(5, video);
+    const auto at = static_cast<std::uint16_t>(base.size());
+    const Bytes table = TwoTableDirectory(at);
     std::copy(base.begin(), base.end(), storage.begin());
     std::copy(table.begin(), table.end(), storage.begin() + at);
     if (storage.size() < 0x10000)

@@ -135,13 +135,7 @@ void SetUpCompactEeprom(RunRig& rig) {
     const Bytes device = CompactBase("694", {4, 10, 0x1A, 8}, kFirstAe | 8, true);
     std::copy(device.begin(), device.end(), rig.images.eeprom.begin());
     const auto at = static_cast<std::uint16_t>(device.size());
-    Bytes table{2};
-    for (int offset : {7, 17, 23}) {
-        table.push_back(static_cast<std::uint8_t>((at + offset) >> 8));
-        table.push_back(static_cast<std::uint8_t>(at + offset));
-    }
-    for (int i = 0; i < 16; ++i)
-        table.push_back(static_cast<std::uint8_t>(0x40 + i));
+    const Bytes table = TwoTableDirectory(at);
     std::copy(table.begin(), table.end(), rig.images.eeprom.begin() + at);
     const Bytes file = CompactBase("694", {4, 10, 0x12, 8}, kFirstAe | 8, true);
     ASSERT_TRUE(rig.state.image->section(SectionId::Parameters).write(0, file));
