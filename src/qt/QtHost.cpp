@@ -126,14 +126,8 @@ DialogWindow* QtHost::windowShowing(const Dialog* dialog) const {
 }
 
 QWidget* QtHost::ownerWindow(const Dialog* owner) const {
-    // A window that has just hidden itself (the parameter editor's SAVE tells the user to press GO
-    // once it is gone) cannot own a box: X shows such a box, but Qt never paints it. The box
-    // belongs to the nearest window above it that is still shown.
-    for (QWidget* window = windowShowing(owner); window != nullptr;
-         window = window->parentWidget() ? window->parentWidget()->window() : nullptr) {
-        if (window->isVisible()) {
-            return window;
-        }
+    if (DialogWindow* window = windowShowing(owner)) {
+        return window;
     }
     // Without a known owner the box belongs to the window the user works in, so that it never
     // opens behind it.

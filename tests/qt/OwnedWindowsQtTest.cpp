@@ -1,5 +1,4 @@
 #include "device/sim/SimulatedCamera.h"
-#include "dialog/DialogTemplate.h"
 #include "qt/QtHost.h"
 #include "ui/main/MainWindowIds.h"
 #include "ui/main/TindrelApp.h"
@@ -221,14 +220,6 @@ TEST(OwnedWindowsQtTest, EveryOpenedWindowTakesInputWhileTheMainWindowWaits) {
         ClickAt(*tabs->tabBar(), tabs->tabBar()->tabRect(1).center());
         EXPECT_EQ(tabs->currentIndex(), 1);
         EXPECT_TRUE(ChangeOneControl(*editor));
-        // SAVE of the camera's parameters hides the editor, then asks for GO: the box belongs to
-        // the main window, as a box of a window that has hidden itself is never painted.
-        const std::size_t asked = answerer.texts.size();
-        Click(*Control(*editor, kIdOk));
-        ASSERT_EQ(answerer.texts.size(), asked + 1);
-        EXPECT_EQ(answerer.texts.back(), "Please click \"GO\" button to save to ROM");
-        EXPECT_EQ(answerer.owners.back().data(), main);
-        EXPECT_FALSE(editor->isVisible());
 
         // The timing table editor builds a new document from its buttons.
         for (ControlId id : {t::New, t::Yuy2Type, t::MjpgType})
