@@ -2,6 +2,7 @@
 
 #include "burn/BurnStep.h"
 #include "model/TindrelModel.h"
+#include "run/RunRecords.h"
 
 #include <chrono>
 #include <filesystem>
@@ -52,6 +53,8 @@ struct BurnOptions {
     // The station's port the camera is plugged into; nothing outside a station. The recovery
     // copies are kept and offered per port.
     std::optional<int> stationPort;
+    // The records store every pass is written to, and serial-number mode.
+    RecordsOptions records;
 };
 
 // GO's refusal of a run with nothing to do or without a target path; nothing when it may start.

@@ -8,9 +8,11 @@
 #include "device/DeviceMessages.h"
 #include "image/Crc16.h"
 #include "run/Crc16Step.h"
+#include "run/FileDigest.h"
 #include "run/Heartbeat.h"
 #include "run/KeptAreas.h"
 #include "run/PassRecords.h"
+#include "run/RecordsMessages.h"
 #include "run/RecoveryCopy.h"
 #include "run/RecoveryMessages.h"
 #include "run/RunMessages.h"
@@ -26,6 +28,7 @@
 #include "tools/EraseCheck.h"
 #include "tools/ToolMessages.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -56,7 +59,9 @@ public:
         : run_(run), options_(run.options), observer_(run.observer), lib_(run.lib),
           image_(*run.state.image), connection_(run.lib, run.observer, InitFailureText::Lower),
           heartbeat_([&observer = run.observer] { observer.progressStep(); }, run.heartbeatPeriod),
-          records_(run.options.workingFolder, run.observer) {}
+          store_(run.options.records, run.options.workingFolder, run.observer),
+          records_(run.options.workingFolder, run.observer, store_,
+                   {HostName(), run.options.stationPort}) {}
 
     bool run();
 
@@ -75,6 +80,8 @@ private:
                                           std::vector<std::uint8_t>& bytes);
     Result<void> saveCopy(std::span<const std::uint8_t> stored);
     Result<void> beforeWriting();
+    Result<void> giveSerialNumber();
+    std::vector<SourceDigest> sourceDigests() const;
     void enterPart(PassPart part);
     bool endPass(bool passed);
     bool check();
@@ -154,6 +161,18 @@ private:
     PassPart part_ = PassPart::Probe;
     // The texts of the failure shown in the part of the pass in progress. The worker's alone.
     std::vector<std::string> shownFailure_;
+    // The pass's backup ran: the parameter block holds what it kept of the camera's.
+    bool backedUp_ = false;
+    // Serial-number mode has decided this pass's number.
+    bool serialDecided_ = false;
+    // The parameter block as it was before the pass wrote a pool's number into it, put back when
+    // the pass ends, so that no later burn repeats the number.
+    struct BlockBefore {
+        std::vector<std::uint8_t> bytes;
+        int parameterLength = 0;
+    };
+    std::optional<BlockBefore> blockBefore_;
+    RunRecords store_;
     PassRecords records_;
 };
 
@@ -188,6 +207,11 @@ Worker::Start Worker::start() {
         observer_.caption(RunCaption::Go, MessageOf(DeviceMessage::DefaultDriverMode).text);
     version_ = connection_.romVersion();
     backend_ = connection_.backend();
+    // Serial-number mode refuses before anything is loaded or written.
+    if (const auto opened = store_.open(); !opened) {
+        observer_.message(opened.message());
+        return Start::RestoreOnly;
+    }
 
     if (options_.romCodeFile) {
         const auto loaded = LoadRomCodeFile(*options_.romCodeFile, lib_, backend_, image_);
@@ -209,6 +233,7 @@ Worker::Start Worker::start() {
         observer_.sensorSourceReset();
         return Start::WithoutRestore;
     }
+    records_.sources(sourceDigests());
     lib_.PullCpuRate(CpuRateSelection(lib_, version_, options_.forceCpuRate));
     observer_.windowEnabled(false);
     observer_.startButtonsEnabled(false);
@@ -237,6 +262,8 @@ void Worker::runPasses() {
     while (image_.LoopCount >= 1) {
         records_.begin(run_.wallClock(), now());
         copyDecided_ = false;
+        backedUp_ = false;
+        serialDecided_ = false;
         bool passed = false;
         if (const auto failure = FailureOf([&] { passed = pass(); }))
             stopOnFailure(*failure);
@@ -280,8 +307,11 @@ bool Worker::pass() {
     for (const auto& each : steps) {
         enterPart(PartOf(each.step));
         stepInProgress_ = each.step;
-        if (each.flag && !(this->*each.perform)())
-            return false;
+        if (each.flag) {
+            if (!(this->*each.perform)())
+                return false;
+            records_.stepDone(each.step, now() - stepStart_);
+        }
         stepInProgress_.reset();
         if (each.step != PassStep::Verify) {
             observer_.progressPosition(RowOf(each.step).progressAfter);
@@ -416,6 +446,7 @@ bool Worker::keepDeviceData() {
 bool Worker::backup(TindrelLib& from) {
     const auto kept =
         BackupDeviceData({from, image_, run_.state.parameters, options_.boxes, observer_});
+    backedUp_ = kept.ok();
     return kept || backupFailed(kept.message());
 }
 
@@ -468,8 +499,52 @@ Result<void> Worker::beforeWriting() {
         if (auto saved = saveCopy(*stored); !saved)
             return saved;
     }
+    if (!serialDecided_) {
+        serialDecided_ = true;
+        if (store_.serialMode())
+            if (auto given = giveSerialNumber(); !given)
+                return given;
+    }
     records_.writing();
     return Done();
+}
+
+// Serial-number mode: a camera whose own serial number the backup did not keep takes the pool's
+// next number, in place of the parameters' own. The number is spent before it is written.
+Result<void> Worker::giveSerialNumber() {
+    auto block = image_.section(SectionId::Parameters).bytes();
+    auto& parameters = run_.state.parameters;
+    const bool kept = backedUp_ && (options_.boxes.serialNumber || !parameters.ParametersLoaded) &&
+                      !SerialNumberText(block, backend_).empty();
+    if (kept)
+        return Done();
+    const auto taken = store_.takeSerial({records_.passId(), records_.station().host,
+                                          records_.station().port, IsoTime(run_.wallClock())});
+    if (!taken)
+        return Fail(taken.message());
+    blockBefore_ = BlockBefore{{block.begin(), block.end()}, parameters.ParameterLength};
+    records_.serialTaken(store_.serialPool());
+    if (!WriteSerialNumber(block, backend_, taken->text, parameters))
+        return Fail(MessageOf(RecordsMessage::SerialNotWritten, {taken->text}));
+    return Done();
+}
+
+// The files the run burns from, named and digested for the records; a file that cannot be read
+// any more is recorded without a digest.
+std::vector<SourceDigest> Worker::sourceDigests() const {
+    const auto& parameters = run_.state.parameters;
+    std::vector<std::pair<const char*, std::filesystem::path>> files;
+    if (options_.romCodeFile)
+        files.emplace_back("rom code", *options_.romCodeFile);
+    if (parameters.ParametersLoaded && parameters.ParameterSource == parameter_source::File)
+        files.emplace_back("parameters",
+                           parameters.ParameterFileFolder / parameters.ParameterFileName);
+    if (options_.sensorFromFile)
+        files.emplace_back("sensor table", run_.state.sensorFile.SensorFilePath);
+    std::vector<SourceDigest> digests;
+    for (const auto& [part, file] : files)
+        digests.push_back({part, file.filename().string(), FileSha256(file).value_or("")});
+    return digests;
 }
 
 void Worker::enterPart(PassPart part) {
@@ -498,6 +573,15 @@ bool Worker::endPass(bool passed) {
     if (unreadable) {
         passed = false;
         stopOnFailure(*unreadable);
+    }
+    if (blockBefore_) {
+        auto block = image_.section(SectionId::Parameters).bytes();
+        std::copy(blockBefore_->bytes.begin(),
+                  blockBefore_->bytes.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                                    block.size(), blockBefore_->bytes.size())),
+                  block.begin());
+        run_.state.parameters.ParameterLength = blockBefore_->parameterLength;
+        blockBefore_.reset();
     }
     if (const auto failure = FailureOf([&] {
             records_.end(passed, std::exchange(shownFailure_, {}), now(), std::move(line));

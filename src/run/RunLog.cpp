@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <csv.h>
-#include <initializer_list>
 #include <system_error>
 
 namespace tindrel {
@@ -22,7 +21,15 @@ std::string quoted(const std::string& field) {
     return out;
 }
 
-std::string row(std::initializer_list<std::string> fields) {
+std::string hex(unsigned value, int digits) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%0*X", digits, value);
+    return text;
+}
+
+} // namespace
+
+std::string CsvRow(const std::vector<std::string>& fields) {
     std::string text;
     for (const auto& field : fields) {
         if (!text.empty())
@@ -32,13 +39,9 @@ std::string row(std::initializer_list<std::string> fields) {
     return text + "\r\n";
 }
 
-std::string hex(unsigned value, int digits) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%0*X", digits, value);
-    return text;
+std::string ImageCrcField(std::uint16_t crc) {
+    return hex(crc, 4);
 }
-
-} // namespace
 
 std::string RomVersionField(const RomVersion& version) {
     std::string text;
@@ -52,17 +55,17 @@ std::string RomVersionField(const RomVersion& version) {
 }
 
 std::string RunLogHeader() {
-    return row({kHeader[0], kHeader[1], kHeader[2], kHeader[3], kHeader[4], kHeader[5], kHeader[6],
-                kHeader[7], kHeader[8]});
+    return CsvRow({std::begin(kHeader), std::end(kHeader)});
 }
 
 std::string RunLogRow(const RunLogLine& line) {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.2f",
                   static_cast<double>(line.duration.count()) / 1000.0);
-    return row({IsoTime(line.start), seconds, RomVersionField(line.version),
-                std::string(BackendName(line.backend)), std::string(MemoryKindName(line.storage)),
-                line.serialNumber, line.result, hex(line.imageCrc, 4), line.recoveryFile});
+    return CsvRow({IsoTime(line.start), seconds, RomVersionField(line.version),
+                   std::string(BackendName(line.backend)),
+                   std::string(MemoryKindName(line.storage)), line.serialNumber, line.result,
+                   ImageCrcField(line.imageCrc), line.recoveryFile});
 }
 
 Result<void> AppendRunLog(const std::filesystem::path& workingFolder, const RunLogLine& line) {

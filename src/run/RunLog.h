@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace tindrel {
 
@@ -40,6 +41,11 @@ std::string RunLogRow(const RunLogLine& line);
 // The ROM version as the log shows it: the five tag characters (one outside printable ASCII as
 // '.'), then the three version bytes in hex: "694R0,01,20,05".
 std::string RomVersionField(const RomVersion& version);
+
+// The image's CRC-16 as the log shows it: four upper-case hex digits.
+std::string ImageCrcField(std::uint16_t crc);
+// Fields quoted as CSV (quotes inside doubled), separated by commas, ending in "\r\n".
+std::string CsvRow(const std::vector<std::string>& fields);
 
 // Appends the line to log/runs.csv in one write flushed to the disk, with the header first when
 // the file is new; creates the folder, flushed into the one above it. Several processes may append

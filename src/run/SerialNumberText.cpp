@@ -1,8 +1,10 @@
 #include "run/SerialNumberText.h"
 
+#include "burn/CompactStrings.h"
 #include "burn/StorageAccess.h"
 #include "image/StorageLayout.h"
 #include "params/CompactChain.h"
+#include "params/UsbString.h"
 
 #include <algorithm>
 
@@ -47,16 +49,38 @@ std::string descriptorText(std::span<const std::uint8_t> block, std::size_t offs
     return text;
 }
 
+// Where the fixed block's serial number slot lies in the block.
+struct Slot {
+    std::size_t offset;
+    std::size_t length;
+};
+Slot fixedSerialSlot(BackendClass backend) {
+    const auto& layout = SerialFlashLayout(backend, false);
+    const auto slot = layout.at(StorageArea::SerialNumberString);
+    return {slot.address - layout.at(StorageArea::Parameters).address, slot.length};
+}
+
 } // namespace
+
+bool WriteSerialNumber(std::span<std::uint8_t> block, BackendClass backend, std::string_view text,
+                       ParameterState& parameters) {
+    if (!IsCompactBackend(backend)) {
+        const auto slot = fixedSerialSlot(backend);
+        const auto area = Within(block, slot.offset, slot.length);
+        return area && WriteStringArea(*area, text);
+    }
+    const auto change = ReplaceCompactString(block, kSerialNumberIndex, ToStringDescriptor(text));
+    if (!change)
+        return false;
+    parameters.ParameterLength += *change;
+    return true;
+}
 
 std::string SerialNumberText(std::span<const std::uint8_t> block, BackendClass backend) {
     if (!IsCompactBackend(backend)) {
-        const auto& layout = SerialFlashLayout(backend, false);
-        const auto slot = layout.at(StorageArea::SerialNumberString);
-        const std::size_t offset = slot.address - layout.at(StorageArea::Parameters).address;
-        return descriptorText(
-            block.first(std::min<std::size_t>(block.size(), offset + slot.length)), offset,
-            kFixedMinLength);
+        const auto [offset, length] = fixedSerialSlot(backend);
+        return descriptorText(block.first(std::min<std::size_t>(block.size(), offset + length)),
+                              offset, kFixedMinLength);
     }
     std::size_t at = compact::kFirstString;
     for (std::size_t index = 0; index < kSerialNumberIndex; ++index) {

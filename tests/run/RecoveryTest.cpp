@@ -4,6 +4,9 @@
 #include "image/Crc16.h"
 #include "image/StorageLayout.h"
 #include "params/CompactBlock.h"
+#include "run/PassSpool.h"
+#include "run/RecordsLocation.h"
+#include "run/RecordsMessages.h"
 #include "run/RecoveryCopy.h"
 #include "run/RecoveryMessages.h"
 #include "run/RunLog.h"
@@ -601,8 +604,14 @@ TEST(RunLog, ALogThatCannotBeWrittenShowsOneMessageAndTheBurnGoesOn) {
     WriteBytes(rig.work / "log", {1});
     ASSERT_TRUE(rig.run());
     const auto file = rig.work / "log" / "runs.csv";
+    // The records store, kept in the same folder, cannot keep the passes either: once per run.
     EXPECT_EQ(rig.observer.messageTexts(),
-              std::vector{MessageOf(RecoveryMessage::LogNotWritten, {file.string()}).text});
+              (std::vector{MessageOf(RecoveryMessage::LogNotWritten, {file.string()}).text,
+                           MessageOf(RecordsMessage::StoreRefused,
+                                     {kDefaultRecordsFile, "the pass could not be kept in " +
+                                                               (rig.work / kSpoolFolder).string() +
+                                                               " either"})
+                               .text}));
     EXPECT_LT(IndexOf(rig.observer.events, "LOOP=Left : 1"), rig.observer.events.size());
     EXPECT_LT(IndexOf(rig.observer.events, "RESULT=SUCCESS\n0.00 s"), rig.observer.events.size());
 }

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "run/SqlConnection.h"
+
+#include <memory>
+#include <string>
+
+namespace tindrel {
+
+// The records database of a whole line: a PostgreSQL server, reached with a libpq connection
+// string or URI. A password may come from the standard password file instead of the string.
+std::unique_ptr<SqlConnection> OpenPostgres(const std::string& connection);
+
+} // namespace tindrel
