@@ -54,16 +54,23 @@ std::string RomVersionField(const RomVersion& version) {
     return text;
 }
 
+std::vector<std::string> RunLogFieldNames() {
+    return {std::begin(kHeader), std::end(kHeader)};
+}
+
+std::string SecondsField(std::int64_t milliseconds) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.2f", static_cast<double>(milliseconds) / 1000.0);
+    return seconds;
+}
+
 std::string RunLogHeader() {
-    return CsvRow({std::begin(kHeader), std::end(kHeader)});
+    return CsvRow(RunLogFieldNames());
 }
 
 std::string RunLogRow(const RunLogLine& line) {
-    char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%.2f",
-                  static_cast<double>(line.duration.count()) / 1000.0);
-    return CsvRow({IsoTime(line.start), seconds, RomVersionField(line.version),
-                   std::string(BackendName(line.backend)),
+    return CsvRow({IsoTime(line.start), SecondsField(line.duration.count()),
+                   RomVersionField(line.version), std::string(BackendName(line.backend)),
                    std::string(MemoryKindName(line.storage)), line.serialNumber, line.result,
                    ImageCrcField(line.imageCrc), line.recoveryFile});
 }

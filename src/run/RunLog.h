@@ -34,6 +34,11 @@ struct RunLogLine {
     std::string recoveryFile;
 };
 
+// The names of the log's fields, as its header holds them.
+std::vector<std::string> RunLogFieldNames();
+// Milliseconds as the log shows a duration: seconds with two decimals.
+std::string SecondsField(std::int64_t milliseconds);
+
 // The log's fields, every one quoted as CSV (quotes inside doubled), ending in "\r\n".
 std::string RunLogHeader();
 std::string RunLogRow(const RunLogLine& line);

@@ -109,6 +109,17 @@ void addRun(CLI::App& app, BurnArguments& a) {
         ->group(group);
     app.add_flag("--json", a.json, "one JSON object per event instead of the terminal lines")
         ->group(group);
+    app.add_option("--records", a.records,
+                   "the records store every pass is written to: a postgresql:// URI for the "
+                   "line's server, or a SQLite file (default: log/records.sqlite in the working "
+                   "folder); keep a password in the standard password file, not here")
+        ->type_name("STORE")
+        ->group(group);
+    app.add_option("--serial-pool", a.serialPool,
+                   "serial-number mode: a camera whose serial number is not kept burns this "
+                   "pool's next number (see tindrel-records pool)")
+        ->type_name("POOL")
+        ->group(group);
     app.add_option("--job", a.jobFile,
                    "a job file (TOML) with the same choices; the options given win over it")
         ->type_name("FILE")

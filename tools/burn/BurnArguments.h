@@ -49,6 +49,9 @@ struct BurnArguments {
     std::string workFolder;
     std::string deviceLibrary;
     std::string jobFile;
+    // The records store (empty: the working folder's SQLite file) and serial-number mode's pool.
+    std::string records;
+    std::string serialPool;
     // The station's ports ("1-8", "1,3,5"), and the one port of a single burn.
     std::string ports;
     std::optional<int> port;

@@ -1,6 +1,7 @@
 #include "BurnSetup.h"
 
 #include "BurnExit.h"
+#include "DeviceLibraryOption.h"
 #include "device/DeviceConnection.h"
 #include "device/DeviceMessages.h"
 #include "model/CameraStart.h"
@@ -12,6 +13,7 @@
 #include "sources/RomCodeFile.h"
 #include "sources/SensorTableFile.h"
 
+#include <cstdlib>
 #include <optional>
 
 namespace tindrel {
@@ -199,6 +201,8 @@ BurnOptions optionsOf(const BurnArguments& a, const std::filesystem::path& workF
     options.workingFolder = workFolder;
     options.stationPort = a.port;
     options.loopCount = a.loopCount.value_or(1);
+    const auto library = ChosenDeviceLibrary(a.deviceLibrary, std::getenv(kDeviceLibraryVariable));
+    options.records = {{a.records}, a.serialPool, library ? library->filename().string() : ""};
     return options;
 }
 
