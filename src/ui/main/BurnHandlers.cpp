@@ -5,6 +5,7 @@
 // release, whichever way the run ended.
 #include "run/BurnWorker.h"
 #include "ui/main/MainWindowIds.h"
+#include "ui/main/ProfileString.h"
 #include "ui/main/StepBoxes.h"
 #include "ui/main/TindrelDlg.h"
 #include "ui/main/WindowBurnObserver.h"
@@ -51,6 +52,8 @@ BurnOptions CTindrelDlg::burnOptions(const ModelState& state) const {
                                          isChecked(m::SensorFlash)) ||
                                         isChecked(m::AioFlash)};
     options.workingFolder = workingDir_;
+    options.records = RecordsSettings(workingDir_);
+    options.records.deviceLibrary = deviceLibrary_;
     return options;
 }
 

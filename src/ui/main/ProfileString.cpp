@@ -135,3 +135,30 @@ bool WriteProfileStringToFile(const std::filesystem::path& file, std::string_vie
 }
 
 } // namespace tindrel
+
+namespace tindrel {
+
+std::optional<std::string> ReadProfileString(std::string_view text, std::string_view section,
+                                             std::string_view key) {
+    bool inSection = false;
+    for (const auto& line : splitLines(text)) {
+        if (const auto name = sectionName(line.body)) {
+            inSection = equalsIgnoringCase(*name, section);
+        } else if (inSection && isKeyLine(line.body, key)) {
+            const auto body = trim(line.body);
+            return std::string(trim(body.substr(body.find('=') + 1)));
+        }
+    }
+    return std::nullopt;
+}
+
+RecordsOptions RecordsSettings(const std::filesystem::path& workingFolder) {
+    const auto text = ReadWholeFile(workingFolder / kSettingsFile);
+    if (!text)
+        return {};
+    return {{ReadProfileString(*text, "Records", "Store").value_or("")},
+            ReadProfileString(*text, "Records", "SerialPool").value_or(""),
+            ""};
+}
+
+} // namespace tindrel

@@ -43,7 +43,8 @@ bool endsWithAio(const std::string& name) {
 CTindrelDlg::CTindrelDlg(DialogHost& host, TindrelModel& model, TindrelLib& lib,
                          std::filesystem::path workingDir, const std::string& deviceLibrary)
     : Dialog(host, MainWindowLayout()), model_(model), lib_(lib), sink_(host, this),
-      workingDir_(std::move(workingDir)), versionLabel_(VersionLabelText(deviceLibrary)) {
+      workingDir_(std::move(workingDir)), deviceLibrary_(deviceLibrary),
+      versionLabel_(VersionLabelText(deviceLibrary)) {
     bindHandlers();
 }
 

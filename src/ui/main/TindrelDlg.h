@@ -108,6 +108,7 @@ private:
     TindrelLib& lib_;
     DialogMessageSink sink_;
     std::filesystem::path workingDir_;
+    const std::string deviceLibrary_;
     std::string versionLabel_;
     ChecksumFile checksum_;
     std::unique_ptr<SetParamDialog> parameterEditor_;

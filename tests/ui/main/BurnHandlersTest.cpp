@@ -1,9 +1,12 @@
 // GO in the main window: the run on its worker thread, the window disabled while it lasts and
 // restored after, and GO's refusals.
+#include "run/RecordsMessages.h"
 #include "ui/main/MainWindowIds.h"
+#include "ui/main/ProfileString.h"
 #include "ui/main/WindowFixture.h"
 
 #include <algorithm>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace tindrel {
@@ -82,6 +85,29 @@ TEST_F(BurnHandlersTest, TheOutcomeTonesResultAndTheFailedStep) {
         EXPECT_TRUE(w.text(m::ResultIndicator) == "RESULT" ||
                     w.text(m::ResultIndicator).starts_with("SUCCESS\n"));
     }
+}
+
+// The window's settings file names the records store and serial-number mode; GO writes each pass
+// to the store, and a pool the store does not hold refuses the run before the camera is touched.
+TEST_F(BurnHandlersTest, GoKeepsItsPassInTheStoreItsSettingsName) {
+    auto& w = startFixed694();
+    std::ofstream(folder / kSettingsFile) << "[Records]\r\nStore = line.sqlite\r\n";
+    w.userClick(m::Go);
+    host.waitIdle();
+    (void)messages();
+    auto store = OpenRecordsStore({"line.sqlite"}, folder.path());
+    ASSERT_TRUE(store);
+    ASSERT_EQ((*store)->passes({}).size(), 1u);
+    EXPECT_EQ((*store)->passes({}).front().result, "SUCCESS");
+
+    std::ofstream(folder / kSettingsFile)
+        << "[Records]\r\nStore = line.sqlite\r\nSerialPool = nowhere\r\n";
+    w.userClick(m::Go);
+    host.waitIdle();
+    EXPECT_EQ(messageTexts(),
+              std::vector{MessageOf(RecordsMessage::PoolUnknown, {"line.sqlite", "nowhere"}).text});
+    EXPECT_EQ((*store)->passes({}).size(), 1u);
+    EXPECT_TRUE(w.isEnabled(m::Go));
 }
 
 TEST_F(BurnHandlersTest, GoRefusesWithoutTaskOrTarget) {

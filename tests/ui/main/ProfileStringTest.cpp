@@ -32,8 +32,14 @@ TEST(ProfileString, ReplacesOrAddsKeysLeavingOtherLinesAlone) {
         {"same key in another section untouched", "[A]\nK=1\n[B]\nK=2\n", "B", "K", "3",
          "[A]\nK=1\n[B]\nK=3\n"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(WriteProfileString(c.before, c.section, c.key, c.value), c.after) << c.name;
+        // What was written reads back, whatever the letter case and the blanks around it.
+        EXPECT_EQ(ReadProfileString(c.after, c.section, c.key), c.value) << c.name;
+        EXPECT_EQ(ReadProfileString(c.before, c.section, "Missing"), std::nullopt) << c.name;
+    }
+    EXPECT_EQ(ReadProfileString("[S]\r\n  k =  a value ; and more \r\n", "s", "K"),
+              "a value ; and more");
 }
 
 } // namespace
