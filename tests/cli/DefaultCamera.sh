@@ -2,19 +2,7 @@
 # The camera scripts/run plugs is burned by GO's defaults as a camera of the line is: no notice of
 # empty parameters or timing table, its USB descriptors and CRC16 table written, its ROM code and
 # serial number kept. Arguments: the programs' folder and the project's folder.
-set -euo pipefail
-bin="$1"
-top="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export TINDREL_SIM_BUS="$work/bus"
-unset TINDREL_SIM_PORT TINDREL_DEVICE_LIBRARY
-. "$top/scripts/default-camera.sh"
-
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
+. "$(dirname "$0")/CliTest.sh"
 # The dump's line of a flash address (eight hex digits), without its address.
 line() {
     "$bin/tindrel-sim" dump "$work/camera" flash | grep -i "^$1 " | cut -c10-

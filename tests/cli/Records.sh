@@ -2,19 +2,7 @@
 # tindrel-records lists and exports what a line's burns wrote, and serial-number mode gives a
 # blank camera the pool's numbers in turn, each once, a failed burn's included, until the pool is
 # used up. Arguments: the programs' folder and the project's folder.
-set -euo pipefail
-bin="$1"
-top="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export TINDREL_SIM_BUS="$work/bus"
-unset TINDREL_SIM_PORT TINDREL_DEVICE_LIBRARY
-. "$top/scripts/default-camera.sh"
-
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
+. "$(dirname "$0")/CliTest.sh"
 records() {
     "$bin/tindrel-records" --work-dir "$work/line" "$@"
 }
