@@ -8,6 +8,15 @@ namespace {
 
 // Any number that no other user of the server takes for its own advisory lock.
 constexpr long kSchemaLock = 0x54696E64;
+// Without a limit of its own, a connection to a server that is down waits for the system's, which
+// can take minutes on every pass of a run that spools.
+constexpr const char* kConnectTimeout = "connect_timeout=5";
+
+std::string withConnectTimeout(const std::string& connection) {
+    if (connection.find("connect_timeout=") != std::string::npos)
+        return connection;
+    return connection + (connection.find('?') == std::string::npos ? "?" : "&") + kConnectTimeout;
+}
 
 class PostgresConnection final : public SqlConnection {
     // Runs f; what the server or libpqxx throws becomes an SqlError, and the transaction open
@@ -25,7 +34,8 @@ class PostgresConnection final : public SqlConnection {
     }
 
 public:
-    explicit PostgresConnection(const std::string& connection) : connection_(connection) {}
+    explicit PostgresConnection(const std::string& connection)
+        : connection_(withConnectTimeout(connection)) {}
 
     std::vector<SqlRow> run(std::string_view sql, const std::vector<SqlValue>& params) override {
         return guarded([&] {
