@@ -80,7 +80,8 @@ PassRow passOf(const json& text) {
 } // namespace
 
 std::string SpooledPassText(const PassRow& pass) {
-    return passJson(pass).dump() + "\n";
+    // A text that is not UTF-8 (a file name, a camera's string) is kept with '?' for its bad bytes.
+    return passJson(pass).dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
 std::optional<PassRow> SpooledPass(const std::string& text) {

@@ -44,6 +44,31 @@ constexpr std::string_view kPassColumns =
     " device_library, erase_ms, check_ms, prog_ms, verify_ms";
 constexpr std::size_t kPassColumnCount = 21;
 
+// The text as a database's text column takes it: a byte that is not part of valid UTF-8, and a
+// NUL, read '?'. Texts from a camera or a file name may hold either, and a server refuses them.
+std::string validText(const std::string& text) {
+    std::string valid;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t length = lead < 0x80           ? 1
+                                   : (lead >> 5) == 0x6  ? 2
+                                   : (lead >> 4) == 0xE  ? 3
+                                   : (lead >> 3) == 0x1E ? 4
+                                                         : 0;
+        bool whole = length > 0 && at + length <= text.size() && lead != 0;
+        for (std::size_t k = 1; whole && k < length; ++k)
+            whole = (static_cast<unsigned char>(text[at + k]) >> 6) == 0x2;
+        if (whole) {
+            valid.append(text, at, length);
+            at += length;
+        } else {
+            valid += '?';
+            ++at;
+        }
+    }
+    return valid;
+}
+
 SqlValue number(std::int64_t value) {
     return std::to_string(value);
 }
@@ -66,23 +91,23 @@ std::string textOf(const SqlValue& value) {
 }
 
 std::vector<SqlValue> passValues(const PassRow& pass) {
-    std::vector<SqlValue> values{pass.passId,
-                                 pass.start,
+    std::vector<SqlValue> values{validText(pass.passId),
+                                 validText(pass.start),
                                  number(pass.durationMs),
-                                 pass.romVersion,
-                                 pass.backend,
-                                 pass.storage,
-                                 pass.serialNumber,
-                                 pass.serialPool,
-                                 pass.result,
+                                 validText(pass.romVersion),
+                                 validText(pass.backend),
+                                 validText(pass.storage),
+                                 validText(pass.serialNumber),
+                                 validText(pass.serialPool),
+                                 validText(pass.result),
                                  number(pass.passed ? 1 : 0),
-                                 pass.imageCrc,
-                                 pass.recoveryFile,
-                                 pass.recoveryState,
-                                 pass.host,
+                                 validText(pass.imageCrc),
+                                 validText(pass.recoveryFile),
+                                 validText(pass.recoveryState),
+                                 validText(pass.host),
                                  pass.port ? number(*pass.port) : SqlValue{},
-                                 pass.toolVersion,
-                                 pass.deviceLibrary};
+                                 validText(pass.toolVersion),
+                                 validText(pass.deviceLibrary)};
     for (const auto& ms : pass.stepMs)
         values.push_back(optionalNumber(ms));
     return values;
@@ -216,7 +241,8 @@ void RecordsStore::addPass(const PassRow& pass) {
             for (const auto& source : pass.sources)
                 db_->run("INSERT INTO pass_sources (pass_id, part, name, sha256)"
                          " VALUES ($1, $2, $3, $4) ON CONFLICT DO NOTHING",
-                         {pass.passId, source.part, source.name, source.sha256});
+                         {validText(pass.passId), validText(source.part), validText(source.name),
+                          validText(source.sha256)});
         return 0;
     });
 }

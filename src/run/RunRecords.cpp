@@ -87,8 +87,9 @@ std::string RunRecords::unreachable(const std::string& reason) const {
 void RunRecords::keep(const PassRow& pass) {
     try {
         if (reach()) {
-            FlushSpool(workingFolder_, *store_);
+            // This pass first: a spooled pass the store refuses must not cost it.
             store_->addPass(pass);
+            FlushSpool(workingFolder_, *store_);
             return;
         }
         spool(pass);

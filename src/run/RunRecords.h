@@ -47,7 +47,7 @@ public:
     // The pool's next number, spent from now on. Fails with the pool's message when it is used
     // up, or the store's when it cannot be reached.
     Result<TakenSerial> takeSerial(const SerialTaker& taker);
-    // Writes the passes spooled before and this one, or spools it when the store cannot be
+    // Writes this pass and the passes spooled before, or spools it when the store cannot be
     // reached (said once per run).
     void keep(const PassRow& pass);
     const std::string& deviceLibrary() const { return options_.deviceLibrary; }

@@ -100,6 +100,21 @@ TEST_P(RecordsStoreTest, KeepsEveryFieldOfAPassOnceAndFindsItByTimeSerialAndResu
         EXPECT_EQ(ids(each.query), each.ids) << each.query.from << each.query.serialNumber;
 }
 
+// A camera's string or a file name need not be UTF-8; a server refuses such text, so it is kept
+// with '?' for each bad byte (and a NUL), and the pass is not lost.
+TEST_P(RecordsStoreTest, TextThatIsNotUtf8IsKeptWithItsBadBytesReplaced) {
+    auto store = open();
+    ASSERT_TRUE(store);
+    auto pass =
+        SamplePass("p1", "2026-12-13T08:00:00Z", std::string("S\xFF\0N\xC3\xA9\xE2\x82", 8), true);
+    pass.sources = {{"parameters", "caf\xE9.bin", std::string(64, 'a')}};
+    store->addPass(pass);
+    const auto kept = store->pass("p1");
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->serialNumber, "S??N\xC3\xA9??");
+    EXPECT_EQ(kept->sources.at(0).name, "caf?.bin");
+}
+
 TEST_P(RecordsStoreTest, APoolGivesEachNumberOnceUntilItIsUsedUp) {
     auto store = open();
     ASSERT_TRUE(store);
