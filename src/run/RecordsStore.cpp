@@ -204,6 +204,14 @@ template <typename F> auto RecordsStore::inTransaction(F&& f) {
 }
 
 void RecordsStore::migrate() {
+    // Opening an up-to-date store only reads: a station opens it for every run.
+    const int latest = std::end(kMigrations)[-1].version;
+    try {
+        if (schemaVersion() == latest)
+            return;
+    } catch (const SqlError&) {
+        // No schema yet: the transaction below makes it.
+    }
     inTransaction([&] {
         db_->lockSchema();
         db_->run("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
@@ -228,7 +236,8 @@ void RecordsStore::migrate() {
 }
 
 int RecordsStore::schemaVersion() {
-    return static_cast<int>(numberOf(db_->run("SELECT version FROM schema_version").at(0).at(0)));
+    const auto rows = db_->run("SELECT version FROM schema_version");
+    return rows.empty() ? 0 : static_cast<int>(numberOf(rows.front().at(0)));
 }
 
 void RecordsStore::addPass(const PassRow& pass) {
