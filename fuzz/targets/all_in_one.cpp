@@ -2,8 +2,8 @@
 // of a simulated camera. A split that finds no storage changes no section; a refused image leaves
 // the block 0xFF and the other sections as they were; a split compact image has a parameter
 // length inside the block.
+#include "FuzzCamera.h"
 #include "FuzzSupport.h"
-#include "device/sim/SimulatedCamera.h"
 #include "image/BurnImage.h"
 #include "sources/AllInOneFile.h"
 #include "support/RecordingSink.h"
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CameraProfile profile;
     profile.romVersion = row.rom;
     profile.memory = storage;
-    SimulatedCamera camera(profile, BlankImages(profile));
+    SimulatedCamera camera(profile, fuzz::Blank(profile));
     BurnImage& image = Image();
     for (const SectionId id : kSplitSections)
         image.section(id).fill(0x5A);

@@ -6,11 +6,11 @@
 //
 // Input: backend, storage kind, EEPROM size and Reservation boxes, then patches of the erased
 // storage, each "storage (even: flash, odd: EEPROM), address (2 bytes), length, bytes".
+#include "FuzzCamera.h"
 #include "FuzzSupport.h"
 #include "burn/BackupDeviceData.h"
 #include "burn/ComposeAndProgram.h"
 #include "burn/VerifyImage.h"
-#include "device/sim/SimulatedCamera.h"
 #include "run/TargetFiles.h"
 #include "support/RecordingSink.h"
 #include "timing/TimingBackend.h"
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     boxes.defectPositions = (boxBits & 4) != 0;
     boxes.customSpace = (boxBits & 8) != 0;
     boxes.keepDescriptor = (boxBits & 16) != 0;
-    CameraImages images = BlankImages(profile);
+    CameraImages images = fuzz::Blank(profile);
     Patch(in, images);
 
     SimulatedCamera camera(profile, images);

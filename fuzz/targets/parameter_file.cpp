@@ -3,8 +3,8 @@
 // (also for a fuzzed ParameterLength) and the save, with the block or placed in the all-in-one
 // image. A refused file leaves the block 0xFF and ParametersLoaded false; a failed length
 // computation leaves the state as it was; no length passes the block.
+#include "FuzzCamera.h"
 #include "FuzzSupport.h"
-#include "device/sim/SimulatedCamera.h"
 #include "image/BurnImage.h"
 #include "params/AioPlacement.h"
 #include "params/CompactChain.h"
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CameraProfile profile;
     profile.romVersion = row.rom;
     profile.memory = storage;
-    SimulatedCamera camera(profile, BlankImages(profile));
+    SimulatedCamera camera(profile, fuzz::Blank(profile));
     BurnImage& image = Image();
     image.section(SectionId::Parameters).fill(0x5A);
     ParameterState state;

@@ -1,8 +1,8 @@
 // A ROM code file behind the camera's bypass length, for each backend. A file shorter than the
 // bypass length is refused and changes nothing; a loaded one gives the code behind the bypass
 // length, cut to the backend's maximum, over 0xFF.
+#include "FuzzCamera.h"
 #include "FuzzSupport.h"
-#include "device/sim/SimulatedCamera.h"
 #include "image/BurnImage.h"
 #include "sources/RomCodeFile.h"
 #include "support/RecordingSink.h"
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CameraProfile profile;
     profile.romVersion = row.rom;
     profile.bypassLength = bypass;
-    SimulatedCamera camera(profile, BlankImages(profile));
+    SimulatedCamera camera(profile, fuzz::Blank(profile));
     camera.Initialize_DriverInterface();
     BurnImage& image = Image();
     SourceSection& section = image.section(SectionId::RomCode);
