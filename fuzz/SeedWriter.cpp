@@ -153,6 +153,17 @@ void TimingSeeds(const std::string& name, const std::string& text) {
     Bytes storage{2, 1, 2, 0x1F};
     Patch(storage, false, SensorTableAddress(BackendClass::Fixed694), directory);
     Put("burn_steps", name + "-694", storage);
+
+    // A Fixed471 camera holding it as a composite of one timing table: the header table (count
+    // and first table number) ahead of the tables, and the count in its descriptor data.
+    const Bytes composite471 = DirectoryForm(
+        Concat({Bytes{1, 1, 0xFF, 0xFF, 0xFF, 0xFF}, compiled}), BackendClass::Fixed471);
+    storage = {4, 1, 2, 0x1F};
+    Patch(storage, false, SensorTableAddress(BackendClass::Fixed471), composite471);
+    Patch(storage, false,
+          SerialFlashLayout(BackendClass::Fixed471, false).at(StorageArea::Descriptor).address,
+          Of("471\x01"));
+    Put("burn_steps", name + "-471-composite", storage);
 }
 
 // Parameter blocks, all-in-one images, ROM code and camera storage of the compact backends.
