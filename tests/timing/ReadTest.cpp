@@ -265,8 +265,12 @@ TEST(ReadTimingTableText, StreamsThatEndEarlyReadAsFarAsTheyGo) {
                                     DecodeMode::Editor, document, sink));
     EXPECT_EQ(document.initialTableCount, 241u);
     EXPECT_EQ(document.frameRateTableCount, 1u);
-    EXPECT_TRUE(document.table(TableKind::Initial, 0).text.empty());
-    EXPECT_TRUE(document.table(TableKind::Initial, 240).text.empty());
+    // Those tables read as empty, which is how the file will hold them once saved.
+    for (std::size_t i : {0u, 240u}) {
+        const auto table = document.table(TableKind::Initial, i);
+        EXPECT_EQ(table.text, "0xff, 0xff, 0xff, 0xff,");
+        EXPECT_TRUE(IsTerminatorAt(table.bytes, 0));
+    }
 }
 
 TEST(ReadTimingTableText, HeaderVersionTwoReadsAsTheCurrentVersion) {
