@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,19 @@ void recoverTableTexts(std::string_view text, std::string_view blanked, std::siz
         document.inheritFromVga = true;
 }
 
+// Bytes of the ASIC start entries ahead of table 1's "# start of sequence" line, when it has one.
+std::optional<std::size_t> asicStartBytes(std::string_view text, std::string_view blanked,
+                                          std::size_t table0Length) {
+    TableTextWalker walker(text, blanked);
+    walker.moveTo(SkipSeparators(text, lastCharacterOfBytes(blanked, table0Length) + 1));
+    const std::size_t table1 = walker.position();
+    const std::size_t table1End = textEndAfter(text, walker.tableEnd());
+    const std::size_t marker = FindMarker(text, kStartOfSequence, table1);
+    if (marker >= table1End)
+        return std::nullopt;
+    return TokensToBytes(blanked.substr(table1, marker - table1)).count;
+}
+
 } // namespace
 
 bool ReadTimingTableText(std::string_view text, DecodeMode mode, TimingTableDocument& document,
@@ -172,10 +186,15 @@ bool ReadTimingTableText(std::string_view text, DecodeMode mode, TimingTableDocu
     std::string blanked(text);
     const bool commentsOk = BlankComments(blanked, kFileComments, sink);
     const TextBytes converted = TokensToBytes(blanked);
-    if (!DecodeTimingTable(converted.bytes, StreamForm::Text, mode, document, sink))
+    // The editor takes the table texts from the text, so the bytes must start where the texts do.
+    const bool recover = mode == DecodeMode::Editor && commentsOk;
+    const std::size_t table0Length = TextTable0Length(converted.bytes);
+    const auto asicStart =
+        recover && table0Length > 0 ? asicStartBytes(text, blanked, table0Length) : std::nullopt;
+    if (!DecodeTimingTable(converted.bytes, StreamForm::Text, mode, document, sink, asicStart))
         return false;
-    if (mode == DecodeMode::Editor && commentsOk)
-        recoverTableTexts(text, blanked, TextTable0Length(converted.bytes), document);
+    if (recover)
+        recoverTableTexts(text, blanked, table0Length, document);
     return true;
 }
 

@@ -224,6 +224,29 @@ TEST(ReadTimingTableText, IqTableCountsOnBackend2) {
     }
 }
 
+// A text with fewer ASIC start entries than the backend's list: its "# start of sequence" line
+// says where the sensor power control table begins, for its bytes as for its text, although the
+// table's first item would pass for one more entry.
+TEST(ReadTimingTableText, StartOfSequenceEndsTheAsicStartEntries) {
+    TimingTableDocument sample = test::BuildSampleDocument(TimingBackend::Fixed583);
+    std::string text = compile(sample);
+    const std::size_t marker = text.find("# start of sequence");
+    const std::size_t entriesEnd = text.rfind("\r\n\r\n", marker);
+    std::size_t lastEntry = entriesEnd;
+    for (int token = 0; token < 4; ++token)
+        lastEntry = text.rfind("0x", lastEntry - 1);
+    text.erase(lastEntry, entriesEnd - lastEntry);
+
+    TimingTableDocument document(TimingBackend::Fixed583);
+    RecordingSink sink;
+    ASSERT_TRUE(ReadTimingTableText(text, DecodeMode::Editor, document, sink));
+    const auto expected = sample.table(TableKind::SensorPowerControl);
+    const auto read = document.table(TableKind::SensorPowerControl);
+    ASSERT_EQ(read.bytes[0], 0x10); // an item that could be taken for an ASIC entry
+    EXPECT_TRUE(std::equal(expected.bytes.begin(), expected.bytes.end(), read.bytes.begin()));
+    EXPECT_EQ(read.text, expected.text);
+}
+
 TEST(ReadTimingTableText, ConfigSpeedsAndCountFromTheSections) {
     TimingTableDocument sample = test::BuildSampleDocument(TimingBackend::Fixed471);
     // config 3 is named at High Speed and at Full Speed too; config 9 only at Full Speed
