@@ -84,6 +84,13 @@ std::string streamText(std::uint16_t version, const std::vector<ConfigBytes>& co
     auto table0 = CompileConfigurationTable(document);
     const std::size_t size =
         ConfigSize(document.headerVersion == 2 ? kCurrentHeaderVersion : document.headerVersion);
+    // The compiler writes the document's capacity of configs at most: a stream with more repeats
+    // the last record before the terminator.
+    const std::size_t terminatorAt = table0.size() - 4;
+    const std::vector<std::uint8_t> last(table0.begin() + terminatorAt - size,
+                                         table0.begin() + terminatorAt);
+    while (table0.size() < document.sectionsEnd + configs.size() * size + 4)
+        table0.insert(table0.end() - 4, last.begin(), last.end());
     for (std::size_t n = 0; n < configs.size(); ++n) {
         const std::size_t at = document.sectionsEnd + n * size;
         table0[at + 20] = static_cast<std::uint8_t>(configs[n].initial);
