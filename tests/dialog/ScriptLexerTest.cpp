@@ -75,6 +75,7 @@ TEST(ScriptSyntaxTest, PatternsCheckEveryWord) {
         {"check ID matches REGEX", "check 1024 matches \"[0-9]{7777777777777777777}\"", false},
         {"check ID matches REGEX", "check 1024 matches \"a{2,99999}\"", false},
         {"check ID matches REGEX", "check 1024 matches \"((a{100}){100}){2}\"", false},
+        {"check ID matches REGEX", "check 1024 matches \"(a)\\77777777777777777777\"", false},
         {"check ID matches REGEX", "check 1024 matches \"[0-9]{8}-[0-9]{6}\\.bin\"", true},
         {"check ID items TEXTS...", "check 1136 items", true},
         {"check ID items TEXTS...", "check 1136 items \"Auto\" SST", true},

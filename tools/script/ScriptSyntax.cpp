@@ -63,8 +63,23 @@ bool RepetitionsWithinLimit(std::string_view text) {
     return true;
 }
 
+// A back-reference of more than three digits: the compiler's number arithmetic overflows on a
+// long one just as on a repetition count.
+bool HasLongBackReference(std::string_view text) {
+    for (std::size_t at = text.find('\\'); at != std::string_view::npos;
+         at = text.find('\\', at + 2)) {
+        std::size_t digits = 0;
+        while (at + 1 + digits < text.size() && text[at + 1 + digits] >= '0' &&
+               text[at + 1 + digits] <= '9')
+            ++digits;
+        if (digits > 3)
+            return true;
+    }
+    return false;
+}
+
 bool IsRegex(const std::string& text) {
-    if (!RepetitionsWithinLimit(text))
+    if (!RepetitionsWithinLimit(text) || HasLongBackReference(text))
         return false;
     try {
         std::regex check(text, std::regex::ECMAScript);
