@@ -2,7 +2,8 @@
 // every backend and storage kind: the backup of the device data, the chip erase, the composition
 // (the descriptor regeneration from the device's timing tables, the Fixed471 composite included),
 // the verify and the target files. Device data are untrusted, so no step may read or write
-// outside a section; a composition that went through must verify on a camera without faults.
+// outside a section; a composition that went through must verify on a camera without faults,
+// unless its block claims a larger EEPROM than the camera has.
 //
 // Input: backend, storage kind, EEPROM size and Reservation boxes, then patches of the erased
 // storage, each "storage (even: flash, odd: EEPROM), address (2 bytes), length, bytes".
@@ -76,10 +77,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const auto verified = VerifyImage(step);
     if (!verified.ok()) {
-        const bool noStorage = IsCompactBackend(backend) && profile.memory == MemoryKind::None;
-        if (!noStorage)
+        // The verify is there to catch these: nothing to verify, or a block that claims a larger
+        // EEPROM than the camera has (the bytes past its end are not kept).
+        const bool compact = IsCompactBackend(backend);
+        const bool expected =
+            (compact && profile.memory == MemoryKind::None) ||
+            (compact && profile.memory == MemoryKind::Eeprom &&
+             static_cast<std::size_t>(parameters.EepromCapacity) > profile.eepromSize);
+        if (!expected)
             std::fprintf(stderr, "verify: %s\n", verified.message().text.c_str());
-        FUZZ_CHECK(noStorage);
+        FUZZ_CHECK(expected);
     }
 
     TargetOptions targets;
