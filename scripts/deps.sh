@@ -3,7 +3,7 @@ tindrel_install_deps() {
     local packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
                     libcsv-dev libtomlplusplus-dev nlohmann-json3-dev
                     libcli11-dev tshark libsqlitecpp-dev libpqxx-dev libssl-dev pkg-config
-                    postgresql)
+                    postgresql clang libclang-rt-14-dev)
     # The desktop test's X server, window manager and pointer, without their recommended fonts:
     # one of them is a monospace font that does not report a fixed pitch.
     local desktop=(xvfb xdotool openbox x11-utils)

@@ -26,6 +26,16 @@ std::optional<std::size_t> twoDigits(std::string_view header, std::size_t at, Me
     return number.value;
 }
 
+// A timing table text without the line breaks around it: the writer puts a blank line after
+// every text (and the header's after it), which belongs to no table. Kept, they would pile up
+// in front of and behind the texts the editor does not compile again, with every Save All.
+std::string withoutOuterLineBreaks(std::string_view text) {
+    const std::size_t first = text.find_first_not_of("\r\n");
+    if (first == std::string_view::npos)
+        return {};
+    return std::string(text.substr(first, text.find_last_not_of("\r\n") + 1 - first));
+}
+
 Failure headerFailure() {
     return Fail(MessageOf(TimingMessage::HeaderProcessError));
 }
@@ -118,9 +128,9 @@ Result<void> CompositeTablePartitionProcess(std::string bodyText, CompositeTable
             text += "\r\n";
             body.remove_prefix(token + 5);
         }
-        set.texts[i] = std::move(text);
+        set.texts[i] = withoutOuterLineBreaks(text);
     }
-    set.texts[set.count - 1] = std::string(body);
+    set.texts[set.count - 1] = withoutOuterLineBreaks(body);
     return Done();
 }
 

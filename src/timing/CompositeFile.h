@@ -18,8 +18,9 @@ namespace tindrel {
 Result<void> CompositeTableHeaderProcess(std::string& fileText, CompositeTableSet& set,
                                          MessageSink& sink);
 
-// Splits the body into the set's timing table texts; a failure reports what is missing through
-// the sink and carries "CompositeTablePartitionProcess error!".
+// Splits the body into the set's timing table texts, each without the line breaks before and
+// after it; a failure reports what is missing through the sink and carries
+// "CompositeTablePartitionProcess error!".
 Result<void> CompositeTablePartitionProcess(std::string bodyText, CompositeTableSet& set,
                                             MessageSink& sink);
 

@@ -123,8 +123,9 @@ bool looksLikeTimingTable(std::span<const std::uint8_t> table0) {
 
 class Decoder {
 public:
-    Decoder(TimingTableDocument& document, StreamForm form, DecodeMode mode, MessageSink& sink)
-        : doc_(document), form_(form), mode_(mode), sink_(sink) {}
+    Decoder(TimingTableDocument& document, StreamForm form, DecodeMode mode, MessageSink& sink,
+            std::optional<std::size_t> asicStartBytes)
+        : doc_(document), form_(form), mode_(mode), sink_(sink), asicStartBytes_(asicStartBytes) {}
 
     bool run(std::span<const std::uint8_t> table0, const StreamTables* directory,
              std::span<const std::uint8_t> stream);
@@ -155,6 +156,7 @@ private:
     DecodeMode mode_;
     MessageSink& sink_;
     std::span<const std::uint8_t> stream_;
+    std::optional<std::size_t> asicStartBytes_;
     std::size_t configsRead_ = 0;
     std::size_t largestConfig_ = 0;
 };
@@ -351,8 +353,17 @@ void Decoder::readCommandTables(std::size_t at, const StreamTables* directory) {
 }
 
 bool Decoder::readTextTables(std::size_t at) {
-    at = readAsicValues(stream_, at, stream_.size(), doc_.asicStart,
-                        DefaultAsicStartList(doc_.backend).size(), true);
+    if (asicStartBytes_) {
+        // Entries beyond the backend's list, or a part of one, are passed over as the text's
+        // reader passes them.
+        const std::size_t end = std::min(stream_.size(), at + *asicStartBytes_);
+        readAsicValues(stream_, at, end, doc_.asicStart, DefaultAsicStartList(doc_.backend).size(),
+                       false);
+        at = end;
+    } else {
+        at = readAsicValues(stream_, at, stream_.size(), doc_.asicStart,
+                            DefaultAsicStartList(doc_.backend).size(), true);
+    }
     at = copyTextTable(at, doc_.table(TableKind::SensorPowerControl).bytes);
     at = copyTextTable(at, doc_.table(TableKind::CommonHead).bytes);
     at = copyTextTable(at, doc_.table(TableKind::CommonTail).bytes);
@@ -449,7 +460,8 @@ std::size_t TextTable0Length(std::span<const std::uint8_t> stream) {
 }
 
 bool DecodeTimingTable(std::span<const std::uint8_t> stream, StreamForm form, DecodeMode mode,
-                       TimingTableDocument& document, MessageSink& sink) {
+                       TimingTableDocument& document, MessageSink& sink,
+                       std::optional<std::size_t> asicStartBytes) {
     std::optional<StreamTables> directory;
     std::span<const std::uint8_t> table0 = stream;
     if (form == StreamForm::Directory) {
@@ -461,7 +473,7 @@ bool DecodeTimingTable(std::span<const std::uint8_t> stream, StreamForm form, De
         sink.message(MessageOf(TimingMessage::NotTimingTable));
         return false;
     }
-    Decoder decoder(document, form, mode, sink);
+    Decoder decoder(document, form, mode, sink, asicStartBytes);
     return decoder.run(table0, directory ? &*directory : nullptr, stream);
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,13 @@ namespace {
 constexpr std::string_view kStartOfSequence = "# start of sequence";
 constexpr std::string_view kEndOfSequence = "# end of sequence";
 constexpr std::string_view kPowerDownTerminator = "0xff, 0xff, 0xff, 0xff";
+// The text of a table the file ends before: the decoder finds it empty, as the terminator alone,
+// and the writer writes an empty table so.
+constexpr std::string_view kEmptyTableText = "0xff, 0xff, 0xff, 0xff,";
+
+std::string tableTextOrEmpty(std::string_view text) {
+    return std::string(text.empty() ? kEmptyTableText : text);
+}
 
 // Where the text of a table whose last token ends at `last` ends: the comma after that token is
 // the text's ("0xff,"); any other character is not, as the writer puts a line break after each
@@ -136,9 +144,9 @@ void recoverTableTexts(std::string_view text, std::string_view blanked, std::siz
             : skipAllSeparators(text, afterAsicStartEntries(blanked, table1, document.backend));
     const std::size_t spcStart = std::min(spc, table1End);
     document.table(TableKind::SensorPowerControl).text =
-        std::string(text.substr(spcStart, table1End - spcStart));
-    document.table(TableKind::CommonHead).text = std::string(walker.nextTable());
-    document.table(TableKind::CommonTail).text = std::string(walker.nextTable());
+        tableTextOrEmpty(text.substr(spcStart, table1End - spcStart));
+    document.table(TableKind::CommonHead).text = tableTextOrEmpty(walker.nextTable());
+    document.table(TableKind::CommonTail).text = tableTextOrEmpty(walker.nextTable());
     const std::size_t pdsStart = walker.position();
     const std::size_t endMarker = FindMarker(text, kEndOfSequence, pdsStart);
     const std::size_t pdsEnd = endMarker != std::string_view::npos
@@ -152,10 +160,23 @@ void recoverTableTexts(std::string_view text, std::string_view blanked, std::siz
         walker.skipTable(); // the reserved tables and the backend info
     for (const CommandTableRun& run : CommandTableRuns(document, document.iqTableCount)) {
         for (std::size_t i = 0; i < run.count; ++i)
-            document.table(run.kind, i).text = std::string(walker.nextTable());
+            document.table(run.kind, i).text = tableTextOrEmpty(walker.nextTable());
     }
     if (FindMarker(text, kInheritFromVgaMarker, walker.position()) != std::string_view::npos)
         document.inheritFromVga = true;
+}
+
+// Bytes of the ASIC start entries ahead of table 1's "# start of sequence" line, when it has one.
+std::optional<std::size_t> asicStartBytes(std::string_view text, std::string_view blanked,
+                                          std::size_t table0Length) {
+    TableTextWalker walker(text, blanked);
+    walker.moveTo(SkipSeparators(text, lastCharacterOfBytes(blanked, table0Length) + 1));
+    const std::size_t table1 = walker.position();
+    const std::size_t table1End = textEndAfter(text, walker.tableEnd());
+    const std::size_t marker = FindMarker(text, kStartOfSequence, table1);
+    if (marker >= table1End)
+        return std::nullopt;
+    return TokensToBytes(blanked.substr(table1, marker - table1)).count;
 }
 
 } // namespace
@@ -165,10 +186,15 @@ bool ReadTimingTableText(std::string_view text, DecodeMode mode, TimingTableDocu
     std::string blanked(text);
     const bool commentsOk = BlankComments(blanked, kFileComments, sink);
     const TextBytes converted = TokensToBytes(blanked);
-    if (!DecodeTimingTable(converted.bytes, StreamForm::Text, mode, document, sink))
+    // The editor takes the table texts from the text, so the bytes must start where the texts do.
+    const bool recover = mode == DecodeMode::Editor && commentsOk;
+    const std::size_t table0Length = TextTable0Length(converted.bytes);
+    const auto asicStart =
+        recover && table0Length > 0 ? asicStartBytes(text, blanked, table0Length) : std::nullopt;
+    if (!DecodeTimingTable(converted.bytes, StreamForm::Text, mode, document, sink, asicStart))
         return false;
-    if (mode == DecodeMode::Editor && commentsOk)
-        recoverTableTexts(text, blanked, TextTable0Length(converted.bytes), document);
+    if (recover)
+        recoverTableTexts(text, blanked, table0Length, document);
     return true;
 }
 

@@ -71,6 +71,12 @@ TEST(ScriptSyntaxTest, PatternsCheckEveryWord) {
         {"check ID range INT INT", "check 1026 range 0 100", true},
         {"check ID matches REGEX", "check 1025 matches \"SUCCESS [0-9]+\"", true},
         {"check ID matches REGEX", "check 1025 matches \"(\"", false},
+        // repetition counts the regex compiler would overflow on, or build too many states for
+        {"check ID matches REGEX", "check 1024 matches \"[0-9]{7777777777777777777}\"", false},
+        {"check ID matches REGEX", "check 1024 matches \"a{2,99999}\"", false},
+        {"check ID matches REGEX", "check 1024 matches \"((a{100}){100}){2}\"", false},
+        {"check ID matches REGEX", "check 1024 matches \"(a)\\77777777777777777777\"", false},
+        {"check ID matches REGEX", "check 1024 matches \"[0-9]{8}-[0-9]{6}\\.bin\"", true},
         {"check ID items TEXTS...", "check 1136 items", true},
         {"check ID items TEXTS...", "check 1136 items \"Auto\" SST", true},
         {"sim ARGS...", "sim", false},

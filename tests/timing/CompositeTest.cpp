@@ -82,13 +82,13 @@ TEST(CompositePartition, SplitsBySizeInTerminators) {
     };
     const Case cases[] = {
         {first + "\r\n\r\nrest", 1, true, first + "\r\n\r\nrest", "", {}},
-        {first + "\r\n\r\nrest", 2, true, first, "\r\n\r\nrest", {}},
+        {first + "\r\n\r\nrest", 2, true, first, "rest", {}},
         {"0x01, " + kTerminator + "\r\n", 2, false, "", "", {"Table error!"}},
         // an XU block before the next terminator stays with the first timing table
         {first + "\r\n" + xu + ", 0x10\r\nsecond " + kTerminator,
          2,
          true,
-         first + xu.substr(0, xu.find("0xdd") + 5) + "\r\n",
+         first + xu.substr(0, xu.find("0xdd") + 5),
          " 0xee, 0xff, 0x10\r\nsecond " + kTerminator,
          {}},
         // markers are found whatever their letter case
@@ -111,7 +111,7 @@ TEST(CompositePartition, SplitsBySizeInTerminators) {
          2,
          true,
          first + "\r\n\r\n# inherit from VGA",
-         "\r\n\r\n0x03, " + kTerminator,
+         "0x03, " + kTerminator,
          {}},
         // an XU block after the next terminator belongs to the second timing table
         {first + "0x03, " + kTerminator + xu, 2, true, first, "0x03, " + kTerminator + xu, {}},
@@ -247,12 +247,11 @@ TEST_F(TimingFileTest, CompositeFileWithTwoTimingTables) {
     TimingTableDocument loaded(TimingBackend::Fixed471);
     ASSERT_TRUE(LoadTimingTableFile(path, rom("471r"), loaded, sink));
     EXPECT_EQ(loaded.composite.count, 2u);
-    // The header ends at its terminator, so the line breaks after it open the first text; the
-    // split ends the first text at its last terminator, its final line break going with the
-    // second.
+    // The split ends the first text at its last terminator; the line breaks between the texts
+    // belong to neither.
     ASSERT_TRUE(first.ends_with("\r\n"));
-    EXPECT_EQ(loaded.composite.texts[0], "\r\n\r\n" + first.substr(0, first.size() - 2));
-    EXPECT_TRUE(loaded.composite.texts[1].starts_with("\r\n\r\n\r\n0x00, "));
+    EXPECT_EQ(loaded.composite.texts[0], first.substr(0, first.size() - 2));
+    EXPECT_TRUE(loaded.composite.texts[1].starts_with("0x00, "));
     EXPECT_EQ(loaded.config(1).pck, 48000001u);
 
     // Selecting the second table compiles the first back into its slot and reads the second.
@@ -263,6 +262,39 @@ TEST_F(TimingFileTest, CompositeFileWithTwoTimingTables) {
     EXPECT_EQ(loaded.config(1).pck, 12345u);
     EXPECT_EQ(loaded.composite.texts[0], first);
     EXPECT_EQ(loaded.composite.current, 1u);
+}
+
+// Load File -> Save All, twice, on a file of two timing tables: the second save writes the file
+// the first wrote. The line breaks the writer puts between the texts once piled up in front of
+// and behind the second text with every save.
+TEST_F(TimingFileTest, ATwoTableCompositeSavesAsItWasLoaded) {
+    const std::string example =
+        read(std::filesystem::path(TINDREL_EXAMPLES_DIR) / "fixed694-camera.txt");
+    TimingTableDocument sample = test::BuildSampleDocument(TimingBackend::Fixed471);
+    DocumentSubEditors sampleEditors(sample);
+    RecordingSink sink;
+    sample.composite.count = 2;
+    for (std::size_t slot : {0u, 1u}) {
+        sample.composite.current = slot;
+        ASSERT_TRUE(CompileTimingTable(sample, sampleEditors, sink));
+    }
+    CompositeTableSet set;
+    set.count = 2;
+    set.tableSize = {CountTablesInText(example), 0};
+    set.texts = {example, example};
+    for (const std::string& file :
+         {WriteCompositeFile(set), SavedTimingTableText(rom("471R"), sample)}) {
+        std::vector<std::string> saved{file};
+        for (int cycle = 0; cycle < 2; ++cycle) {
+            TimingTableDocument document(TimingBackend::Fixed471);
+            DocumentSubEditors editors(document);
+            ASSERT_TRUE(LoadTimingTableText(saved.back(), rom("471R"), document, sink));
+            ASSERT_EQ(document.composite.count, 2u);
+            ASSERT_TRUE(CompileTimingTable(document, editors, sink));
+            saved.push_back(SavedTimingTableText(rom("471R"), document));
+        }
+        EXPECT_EQ(saved[2], saved[1]);
+    }
 }
 
 TEST_F(TimingFileTest, InheritFromVgaStaysWithItsTimingTable) {

@@ -84,6 +84,13 @@ std::string streamText(std::uint16_t version, const std::vector<ConfigBytes>& co
     auto table0 = CompileConfigurationTable(document);
     const std::size_t size =
         ConfigSize(document.headerVersion == 2 ? kCurrentHeaderVersion : document.headerVersion);
+    // The compiler writes the document's capacity of configs at most: a stream with more repeats
+    // the last record before the terminator.
+    const std::size_t terminatorAt = table0.size() - 4;
+    const std::vector<std::uint8_t> last(table0.begin() + terminatorAt - size,
+                                         table0.begin() + terminatorAt);
+    while (table0.size() < document.sectionsEnd + configs.size() * size + 4)
+        table0.insert(table0.end() - 4, last.begin(), last.end());
     for (std::size_t n = 0; n < configs.size(); ++n) {
         const std::size_t at = document.sectionsEnd + n * size;
         table0[at + 20] = static_cast<std::uint8_t>(configs[n].initial);
@@ -224,6 +231,29 @@ TEST(ReadTimingTableText, IqTableCountsOnBackend2) {
     }
 }
 
+// A text with fewer ASIC start entries than the backend's list: its "# start of sequence" line
+// says where the sensor power control table begins, for its bytes as for its text, although the
+// table's first item would pass for one more entry.
+TEST(ReadTimingTableText, StartOfSequenceEndsTheAsicStartEntries) {
+    TimingTableDocument sample = test::BuildSampleDocument(TimingBackend::Fixed583);
+    std::string text = compile(sample);
+    const std::size_t marker = text.find("# start of sequence");
+    const std::size_t entriesEnd = text.rfind("\r\n\r\n", marker);
+    std::size_t lastEntry = entriesEnd;
+    for (int token = 0; token < 4; ++token)
+        lastEntry = text.rfind("0x", lastEntry - 1);
+    text.erase(lastEntry, entriesEnd - lastEntry);
+
+    TimingTableDocument document(TimingBackend::Fixed583);
+    RecordingSink sink;
+    ASSERT_TRUE(ReadTimingTableText(text, DecodeMode::Editor, document, sink));
+    const auto expected = sample.table(TableKind::SensorPowerControl);
+    const auto read = document.table(TableKind::SensorPowerControl);
+    ASSERT_EQ(read.bytes[0], 0x10); // an item that could be taken for an ASIC entry
+    EXPECT_TRUE(std::equal(expected.bytes.begin(), expected.bytes.end(), read.bytes.begin()));
+    EXPECT_EQ(read.text, expected.text);
+}
+
 TEST(ReadTimingTableText, ConfigSpeedsAndCountFromTheSections) {
     TimingTableDocument sample = test::BuildSampleDocument(TimingBackend::Fixed471);
     // config 3 is named at High Speed and at Full Speed too; config 9 only at Full Speed
@@ -265,8 +295,12 @@ TEST(ReadTimingTableText, StreamsThatEndEarlyReadAsFarAsTheyGo) {
                                     DecodeMode::Editor, document, sink));
     EXPECT_EQ(document.initialTableCount, 241u);
     EXPECT_EQ(document.frameRateTableCount, 1u);
-    EXPECT_TRUE(document.table(TableKind::Initial, 0).text.empty());
-    EXPECT_TRUE(document.table(TableKind::Initial, 240).text.empty());
+    // Those tables read as empty, which is how the file will hold them once saved.
+    for (std::size_t i : {0u, 240u}) {
+        const auto table = document.table(TableKind::Initial, i);
+        EXPECT_EQ(table.text, "0xff, 0xff, 0xff, 0xff,");
+        EXPECT_TRUE(IsTerminatorAt(table.bytes, 0));
+    }
 }
 
 TEST(ReadTimingTableText, HeaderVersionTwoReadsAsTheCurrentVersion) {

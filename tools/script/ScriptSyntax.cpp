@@ -1,6 +1,8 @@
 #include "ScriptSyntax.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <regex>
 
 namespace tindrel {
@@ -30,7 +32,55 @@ template <typename Number> std::optional<Number> Parse(const Word& word, int bas
     return value;
 }
 
+// The repetitions a script's regular expression may ask for, all counts multiplied: the regex
+// compiler builds a state per repetition and its count arithmetic overflows on a count of twenty
+// digits, so larger counts are refused before it sees them.
+constexpr std::uint64_t kRepetitionLimit = 10000;
+
+bool RepetitionsWithinLimit(std::string_view text) {
+    std::uint64_t product = 1;
+    for (std::size_t at = text.find('{'); at != std::string_view::npos;
+         at = text.find('{', at + 1)) {
+        std::uint64_t largest = 0;
+        std::uint64_t count = 0;
+        for (std::size_t i = at + 1; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c >= '0' && c <= '9') {
+                count = count * 10 + static_cast<std::uint64_t>(c - '0');
+                if (count > kRepetitionLimit)
+                    return false;
+            } else if (c == ',') {
+                largest = std::max(largest, count);
+                count = 0;
+            } else {
+                break;
+            }
+        }
+        product *= std::max<std::uint64_t>(std::max(largest, count), 1);
+        if (product > kRepetitionLimit)
+            return false;
+    }
+    return true;
+}
+
+// A back-reference of more than three digits: the compiler's number arithmetic overflows on a
+// long one just as on a repetition count.
+bool HasLongBackReference(std::string_view text) {
+    for (std::size_t at = text.find('\\'); at != std::string_view::npos;
+         at = text.find('\\', at + 2)) {
+        std::size_t digits = 0;
+        while (at + 1 + digits < text.size() && text[at + 1 + digits] >= '0' &&
+               text[at + 1 + digits] <= '9')
+            ++digits;
+        if (digits > 3)
+            return true;
+    }
+    return false;
+}
+
 bool IsRegex(const std::string& text) {
+    if (!RepetitionsWithinLimit(text) || HasLongBackReference(text))
+        return false;
     try {
         std::regex check(text, std::regex::ECMAScript);
         return true;
