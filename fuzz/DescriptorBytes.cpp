@@ -1,5 +1,7 @@
 #include "DescriptorBytes.h"
 
+#include "common/TextNumber.h"
+
 #include <array>
 #include <string_view>
 
@@ -20,16 +22,6 @@ std::optional<FieldKind> KindOf(const DecodedDescriptor& descriptor, std::string
     return std::nullopt;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // "{xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}", the first three groups least significant byte first.
 bool PutGuid(std::string_view text, std::vector<std::uint8_t>& out) {
     constexpr std::array<std::size_t, 16> kPlace{3, 2, 1,  0,  5,  4,  7,  6,
@@ -38,7 +30,7 @@ bool PutGuid(std::string_view text, std::vector<std::uint8_t>& out) {
     for (char c : text) {
         if (c == '{' || c == '}' || c == '-')
             continue;
-        const int digit = HexDigit(c);
+        const int digit = HexDigitValue(c);
         if (digit < 0)
             return false;
         digits.push_back(digit);

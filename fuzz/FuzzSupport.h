@@ -1,9 +1,12 @@
 #pragma once
 
 #include "device/Backend.h"
+#include "image/BurnImage.h"
 #include "params/TestData.h"
+#include "support/RecordingSink.h"
 #include "support/TempFolder.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +29,19 @@
     } while (false)
 
 namespace tindrel::fuzz {
+
+// One burn image for every run of a target, made once: a new one per run costs more than most
+// readers. Each run sets what it reads first.
+inline BurnImage& SharedImage() {
+    static test::RecordingSink sink;
+    static const auto image = BurnImage::Create(sink);
+    return *image;
+}
+
+// Every byte is the value.
+inline bool Filled(std::span<const std::uint8_t> bytes, std::uint8_t value) {
+    return std::all_of(bytes.begin(), bytes.end(), [value](auto b) { return b == value; });
+}
 
 // The fuzzer's bytes, taken from the front: a few choice bytes first, the reader's data last.
 // Past the end every choice reads 0.

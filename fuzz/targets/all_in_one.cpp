@@ -14,16 +14,6 @@ using namespace tindrel;
 
 namespace {
 
-BurnImage& Image() {
-    static test::RecordingSink sink;
-    static const auto image = BurnImage::Create(sink);
-    return *image;
-}
-
-bool Filled(std::span<const std::uint8_t> bytes, std::uint8_t value) {
-    return std::all_of(bytes.begin(), bytes.end(), [value](auto b) { return b == value; });
-}
-
 constexpr std::array<SectionId, 4> kSplitSections{SectionId::RomCode, SectionId::Descriptor,
                                                   SectionId::Parameters, SectionId::Sensor};
 
@@ -39,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     profile.romVersion = row.rom;
     profile.memory = storage;
     SimulatedCamera camera(profile, fuzz::Blank(profile));
-    BurnImage& image = Image();
+    BurnImage& image = fuzz::SharedImage();
     for (const SectionId id : kSplitSections)
         image.section(id).fill(0x5A);
     ParameterState state;
@@ -52,17 +42,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t taken = std::min(file.size(), aio.size());
     FUZZ_CHECK(
         std::equal(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(taken), aio.begin()));
-    FUZZ_CHECK(Filled(aio.subspan(taken), 0xFF));
+    FUZZ_CHECK(fuzz::Filled(aio.subspan(taken), 0xFF));
     switch (pick.outcome) {
     case PickOutcome::NotSplit:
         for (const SectionId id : kSplitSections)
-            FUZZ_CHECK(Filled(image.section(id).bytes(), 0x5A));
+            FUZZ_CHECK(fuzz::Filled(image.section(id).bytes(), 0x5A));
         break;
     case PickOutcome::Refused:
         FUZZ_CHECK(!state.ParametersLoaded);
-        FUZZ_CHECK(Filled(image.section(SectionId::Parameters).bytes(), 0xFF));
+        FUZZ_CHECK(fuzz::Filled(image.section(SectionId::Parameters).bytes(), 0xFF));
         for (const SectionId id : {SectionId::RomCode, SectionId::Descriptor, SectionId::Sensor})
-            FUZZ_CHECK(Filled(image.section(id).bytes(), 0x5A));
+            FUZZ_CHECK(fuzz::Filled(image.section(id).bytes(), 0x5A));
         break;
     case PickOutcome::Loaded:
         FUZZ_CHECK(state.ParametersLoaded);

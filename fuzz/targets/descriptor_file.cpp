@@ -11,25 +11,11 @@
 
 using namespace tindrel;
 
-namespace {
-
-BurnImage& Image() {
-    static test::RecordingSink sink;
-    static const auto image = BurnImage::Create(sink);
-    return *image;
-}
-
-bool Filled(std::span<const std::uint8_t> bytes, std::uint8_t value) {
-    return std::all_of(bytes.begin(), bytes.end(), [value](auto b) { return b == value; });
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::FuzzBytes in(data, size);
     const bool dump = in.flag();
     const auto file = in.rest();
-    BurnImage& image = Image();
+    BurnImage& image = fuzz::SharedImage();
     SourceSection& section = image.section(SectionId::Descriptor);
     section.fill(0x5A);
     image.DescriptorFromFile = false;
@@ -43,21 +29,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t taken = std::min(file.size(), kDescriptorFileBytes);
         FUZZ_CHECK(std::equal(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(taken),
                               half.begin()));
-        FUZZ_CHECK(Filled(half.subspan(taken), 0xFF));
-        FUZZ_CHECK(Filled(bytes.subspan(kDescriptorFileBytes), 0x5A));
+        FUZZ_CHECK(fuzz::Filled(half.subspan(taken), 0xFF));
+        FUZZ_CHECK(fuzz::Filled(bytes.subspan(kDescriptorFileBytes), 0x5A));
         return 0;
     }
     const auto parsed =
         ParseDescriptorText({reinterpret_cast<const char*>(file.data()), file.size()});
     if (load != DescriptorLoad::Loaded) {
         FUZZ_CHECK(load == DescriptorLoad::Invalid && !parsed);
-        FUZZ_CHECK(!image.DescriptorFromFile && Filled(bytes, 0x5A));
+        FUZZ_CHECK(!image.DescriptorFromFile && fuzz::Filled(bytes, 0x5A));
         return 0;
     }
     FUZZ_CHECK(parsed && image.DescriptorFromFile);
     const std::size_t taken = std::min(parsed->size(), kDescriptorFileBytes);
     FUZZ_CHECK(std::equal(parsed->begin(), parsed->begin() + static_cast<std::ptrdiff_t>(taken),
                           bytes.begin()));
-    FUZZ_CHECK(Filled(bytes.subspan(taken), 0xFF));
+    FUZZ_CHECK(fuzz::Filled(bytes.subspan(taken), 0xFF));
     return 0;
 }

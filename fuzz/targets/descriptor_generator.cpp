@@ -16,12 +16,6 @@ using namespace tindrel;
 
 namespace {
 
-BurnImage& Image() {
-    static test::RecordingSink sink;
-    static const auto image = BurnImage::Create(sink);
-    return *image;
-}
-
 // One set at the start of bytes: walked without a problem and written back the same; its length.
 std::size_t CheckSet(std::span<const std::uint8_t> bytes) {
     const DescriptorSetWalk walk = WalkDescriptorSet(bytes);
@@ -50,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     test::RecordingSink sink;
     if (!ReadTimingTableText(text, DecodeMode::Editor, document, sink))
         return 0;
-    SourceSection& section = Image().section(SectionId::Descriptor);
+    SourceSection& section = fuzz::SharedImage().section(SectionId::Descriptor);
     section.fill(0x5A);
     std::size_t start = 0;
     DescriptorResult result;

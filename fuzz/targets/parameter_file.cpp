@@ -17,12 +17,6 @@ using namespace tindrel;
 
 namespace {
 
-BurnImage& Image() {
-    static test::RecordingSink sink;
-    static const auto image = BurnImage::Create(sink);
-    return *image;
-}
-
 bool SameState(const ParameterState& a, const ParameterState& b) {
     return a.ParameterLength == b.ParameterLength && a.EepromCapacity == b.EepromCapacity;
 }
@@ -40,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     profile.romVersion = row.rom;
     profile.memory = storage;
     SimulatedCamera camera(profile, fuzz::Blank(profile));
-    BurnImage& image = Image();
+    BurnImage& image = fuzz::SharedImage();
     image.section(SectionId::Parameters).fill(0x5A);
     ParameterState state;
     test::RecordingSink sink;

@@ -11,16 +11,6 @@
 
 using namespace tindrel;
 
-namespace {
-
-BurnImage& Image() {
-    static test::RecordingSink sink;
-    static const auto image = BurnImage::Create(sink);
-    return *image;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::FuzzBytes in(data, size);
     const auto& row = fuzz::kBackends[in.pick(fuzz::kBackendCount)];
@@ -32,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     profile.bypassLength = bypass;
     SimulatedCamera camera(profile, fuzz::Blank(profile));
     camera.Initialize_DriverInterface();
-    BurnImage& image = Image();
+    BurnImage& image = fuzz::SharedImage();
     SourceSection& section = image.section(SectionId::RomCode);
     section.fill(0x5A);
     image.RomCodeFromFile = false;
