@@ -2,6 +2,7 @@
 // (text, compiled stream, directory form, composite file, sensor table), descriptor sets generated
 // from them, parameter blocks, all-in-one images and camera storage of every backend, an INF and
 // the scenario scripts, each behind the choice bytes its target reads first.
+#include "common/Version.h"
 #include "image/StorageLayout.h"
 #include "params/CompactBlock.h"
 #include "params/ParameterLayout.h"
@@ -231,7 +232,9 @@ void TextSeeds() {
 } // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Writes the seed inputs of the fuzz targets."};
+    CLI::App app{"Writes the seed inputs of the fuzz targets (scripts/fuzz --seeds runs it).",
+                 "tindrel_fuzz_seeds"};
+    app.set_version_flag("--version", std::string("tindrel_fuzz_seeds ") + kTindrelVersion);
     std::filesystem::path examples;
     std::filesystem::path scripts;
     app.add_option("corpus", gCorpus, "the corpus folder (one folder per target)")->required();
