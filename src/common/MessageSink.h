@@ -19,4 +19,11 @@ public:
     virtual Answer ask(const Message& question, Buttons buttons) = 0;
 };
 
+// For a reader whose messages nobody shows: says nothing and cancels every question.
+class DiscardingSink : public MessageSink {
+public:
+    void message(const Message&) override {}
+    Answer ask(const Message&, Buttons) override { return Answer::Cancel; }
+};
+
 } // namespace tindrel

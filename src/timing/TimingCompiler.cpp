@@ -8,11 +8,13 @@
 #include "timing/TimingText.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace tindrel {
 namespace {
 
 constexpr std::string_view kTerminatorText = "0xff, 0xff, 0xff, 0xff,";
+constexpr std::size_t kLargestFirstTableNumber = 0xFF;
 
 // Section index in stream order: speed, then video before still, then format position.
 std::size_t sectionIndex(std::size_t speed, bool still, std::size_t position) {
@@ -105,11 +107,7 @@ private:
 // The power down sequence text without its last run of four 0xff tokens.
 std::string_view withoutFinalTerminator(const std::string& text) {
     std::string blanked = text;
-    class Discard : public MessageSink {
-    public:
-        void message(const Message&) override {}
-        Answer ask(const Message&, Buttons) override { return Answer::Cancel; }
-    } discard;
+    DiscardingSink discard;
     BlankComments(blanked, kFileComments, discard);
     const auto cut = FindLastTerminatorRun(blanked);
     return std::string_view(text).substr(0, cut.value_or(text.size()));
@@ -119,6 +117,22 @@ std::string_view withoutFinalTerminator(const std::string& text) {
 // and reads back.
 std::string_view tableText(const std::string& text) {
     return text.empty() ? kTerminatorText : std::string_view(text);
+}
+
+// Why a timing table text followed by another in a composite file would not read back as
+// itself: the header numbers the next one's first table in one byte, and the file is split after
+// the text's last "0xff, 0xff, 0xff, 0xff,".
+std::optional<TimingMessage> compositeRefusal(std::string_view text, std::size_t tables) {
+    if (tables + 1 > kLargestFirstTableNumber)
+        return TimingMessage::CompositeTableTooLarge;
+    // The split looks for each terminator after the one before, as the count does.
+    std::size_t rest = 0;
+    for (std::size_t at = text.find(kTerminatorText); at != std::string_view::npos;
+         at = text.find(kTerminatorText, rest))
+        rest = at + kTerminatorText.size();
+    if (text.find("0x", rest) != std::string_view::npos)
+        return TimingMessage::CompositeTableUnterminated;
+    return std::nullopt;
 }
 
 } // namespace
@@ -225,8 +239,16 @@ bool CompileTimingTable(TimingTableDocument& document, TimingSubEditors& editors
     PrepareCompile(document);
     CompositeTableSet& composite = document.composite;
     const std::size_t slot = std::min(composite.current, kCompositeCapacity - 1);
-    composite.texts[slot] = WriteTimingTableText(document);
-    composite.tableSize[slot] = CountTablesInText(composite.texts[slot]);
+    std::string text = WriteTimingTableText(document);
+    const std::size_t tables = CountTablesInText(text);
+    if (slot + 1 < composite.count) {
+        if (const auto refusal = compositeRefusal(text, tables)) {
+            sink.message(MessageOf(*refusal));
+            return false;
+        }
+    }
+    composite.texts[slot] = std::move(text);
+    composite.tableSize[slot] = tables;
     return true;
 }
 

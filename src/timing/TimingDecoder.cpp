@@ -53,26 +53,36 @@ std::optional<StreamTables> splitDirectory(std::span<const std::uint8_t> stream,
     return result;
 }
 
+// What a text stream reads as past its end.
+constexpr std::uint8_t kTextPastEnd = 0xFF;
+
+bool isStillSection(std::size_t section) {
+    return (section / 3) % 2 == 1;
+}
+
+// Where the format section at `at` ends, or nothing when it runs past the table.
+std::optional<std::size_t> sectionEnd(std::span<const std::uint8_t> table0, std::size_t at,
+                                      bool still) {
+    if (at >= table0.size())
+        return std::nullopt;
+    const std::size_t count = table0[at++];
+    if (still)
+        return at + count;
+    for (std::size_t r = 0; r < count; ++r) {
+        if (at >= table0.size())
+            return std::nullopt;
+        at += 1 + 3 * static_cast<std::size_t>(table0[at]);
+    }
+    return at;
+}
+
 // Where the twelve format sections end when read one after the other from the header's end,
 // or nothing when they run past the table.
 std::optional<std::size_t> sectionsEnd(std::span<const std::uint8_t> table0) {
-    std::size_t at = kTable0HeaderSize;
-    for (std::size_t section = 0; section < kSectionCount; ++section) {
-        if (at >= table0.size())
-            return std::nullopt;
-        const bool still = (section / 3) % 2 == 1;
-        const std::size_t count = table0[at++];
-        if (still) {
-            at += count;
-            continue;
-        }
-        for (std::size_t r = 0; r < count; ++r) {
-            if (at >= table0.size())
-                return std::nullopt;
-            at += 1 + 3 * static_cast<std::size_t>(table0[at]);
-        }
-    }
-    if (at > table0.size())
+    std::optional<std::size_t> at = kTable0HeaderSize;
+    for (std::size_t section = 0; section < kSectionCount && at; ++section)
+        at = sectionEnd(table0, *at, isStillSection(section));
+    if (!at || *at > table0.size())
         return std::nullopt;
     return at;
 }
@@ -124,8 +134,8 @@ bool looksLikeTimingTable(std::span<const std::uint8_t> table0) {
 class Decoder {
 public:
     Decoder(TimingTableDocument& document, StreamForm form, DecodeMode mode, MessageSink& sink,
-            std::optional<std::size_t> asicStartBytes)
-        : doc_(document), form_(form), mode_(mode), sink_(sink), asicStartBytes_(asicStartBytes) {}
+            TextStreamReading* reading)
+        : doc_(document), form_(form), mode_(mode), sink_(sink), reading_(reading) {}
 
     bool run(std::span<const std::uint8_t> table0, const StreamTables* directory,
              std::span<const std::uint8_t> stream);
@@ -134,9 +144,14 @@ private:
     std::size_t readSections(std::span<const std::uint8_t> table0);
     std::size_t readConfigs(std::span<const std::uint8_t> table0, std::size_t at);
     void countTables();
-    // Text stream: copies the table at `at` through its terminator, cut at the capacity;
-    // returns the position after what was copied.
-    std::size_t copyTextTable(std::size_t at, std::span<std::uint8_t> destination) const;
+    // Text stream: the byte at `position`; past the stream's end a text reads on as 0xFF, so a
+    // table the text ends in or before ends with a terminator.
+    std::uint8_t textByte(std::size_t position) const;
+    bool textTerminatorAt(std::size_t position) const;
+    // Text stream: copies table `index` of a kind, at `at`, through its terminator, cut at the
+    // capacity; returns the position after what was copied.
+    std::size_t copyTextTable(std::size_t at, TableKind kind, std::size_t index = 0);
+    void noteSpan(TableKind kind, std::size_t index, std::size_t begin, std::size_t end);
     // Directory form: copies a table and adds the terminator, cut to fit the capacity.
     static void copyDirectoryTable(std::span<const std::uint8_t> table,
                                    std::span<std::uint8_t> destination);
@@ -156,7 +171,7 @@ private:
     DecodeMode mode_;
     MessageSink& sink_;
     std::span<const std::uint8_t> stream_;
-    std::optional<std::size_t> asicStartBytes_;
+    TextStreamReading* reading_;
     std::size_t configsRead_ = 0;
     std::size_t largestConfig_ = 0;
 };
@@ -177,8 +192,13 @@ std::size_t Decoder::readSections(std::span<const std::uint8_t> table0) {
     for (std::size_t section = 0; section < kSectionCount; ++section) {
         const std::size_t start = at;
         const auto speed = static_cast<Speed>(section / 6);
-        const bool still = (section / 3) % 2 == 1;
+        const bool still = isStillSection(section);
         const std::size_t position = section % 3 + 1;
+        if (position > doc_.speed(speed).formatCount) {
+            // A format the header does not count is passed over: no save writes it.
+            at = *sectionEnd(table0, at, still);
+            continue;
+        }
         const std::uint8_t highSpeed = speed == Speed::High ? 1 : 0;
         auto meet = [&](std::uint8_t config) {
             if (config != 0)
@@ -229,42 +249,48 @@ std::size_t Decoder::readConfigs(std::span<const std::uint8_t> table0, std::size
     return run.end;
 }
 
+// A config's table number as the document holds it: the number read (its byte less the base)
+// less the tables of the kinds before it, or "no table" for a byte that says so. A number that
+// names a table of a kind before it, or whose difference lands on a "no table" number, means no
+// table as well, as the next save writes it so.
+std::uint8_t documentNumber(std::uint8_t read, std::size_t before) {
+    if (isNoTableRead(read))
+        return static_cast<std::uint8_t>(read + kTableNumberBase);
+    return read < before ? kNoTable : static_cast<std::uint8_t>(read - before);
+}
+
+bool isNoTable(std::uint8_t number) {
+    return number == kNoTable || number == kNoTableAlt;
+}
+
 void Decoder::countTables() {
     const bool iq = doc_.backend == TimingBackend::Fixed583 &&
                     ConfigSize(doc_.headerVersion) == kLongConfigSize;
-    std::size_t initial = 0;
-    std::size_t frameRate = 0;
-    std::size_t iqLargest = 0;
-    for (std::size_t n = 1; n <= configsRead_; ++n) {
-        const ConfigRecord& c = doc_.config(n);
-        if (!isNoTableRead(c.initialTable))
-            initial = std::max<std::size_t>(initial, c.initialTable);
-        if (!isNoTableRead(c.frameRateTable))
-            frameRate = std::max<std::size_t>(frameRate, c.frameRateTable);
-        if (iq && !isNoTableRead(c.iqTable))
-            iqLargest = std::max<std::size_t>(iqLargest, c.iqTable);
-    }
-    const std::size_t I = initial;
+    // The largest table number read of a kind, "no table" left out.
+    auto largest = [&](std::uint8_t ConfigRecord::*field) {
+        std::size_t result = 0;
+        for (std::size_t n = 1; n <= configsRead_; ++n) {
+            const std::uint8_t number = documentNumber(doc_.config(n).*field, 0);
+            if (!isNoTable(number))
+                result = std::max<std::size_t>(result, number);
+        }
+        return result;
+    };
+    const std::size_t I = largest(&ConfigRecord::initialTable);
+    const std::size_t frameRate = largest(&ConfigRecord::frameRateTable);
     const std::size_t F = frameRate > I ? frameRate - I : 0;
+    const std::size_t iqLargest = iq ? largest(&ConfigRecord::iqTable) : 0;
     std::size_t iqCount = iqLargest > I + F ? iqLargest - I - F : 0;
     for (std::size_t n = 1; n <= configsRead_; ++n) {
         ConfigRecord& c = doc_.config(n);
-        const bool initialNone = isNoTableRead(c.initialTable);
-        if (initialNone)
-            c.initialTable = static_cast<std::uint8_t>(c.initialTable + kTableNumberBase);
-        if (isNoTableRead(c.frameRateTable))
-            c.frameRateTable = static_cast<std::uint8_t>(c.frameRateTable + kTableNumberBase);
-        else
-            c.frameRateTable = static_cast<std::uint8_t>(c.frameRateTable - I);
+        c.initialTable = documentNumber(c.initialTable, 0);
+        c.frameRateTable = documentNumber(c.frameRateTable, I);
         if (!iq)
             continue;
-        if (!isNoTableRead(c.iqTable)) {
-            c.iqTable = static_cast<std::uint8_t>(c.iqTable - I - F);
-        } else if (!initialNone) {
+        c.iqTable = documentNumber(c.iqTable, I + F);
+        if (isNoTable(c.iqTable) && !isNoTable(c.initialTable)) {
             c.iqTable = c.initialTable;
             iqCount = std::max<std::size_t>(iqCount, c.initialTable);
-        } else {
-            c.iqTable = static_cast<std::uint8_t>(c.iqTable + kTableNumberBase);
         }
     }
     doc_.initialTableCount = I;
@@ -272,14 +298,34 @@ void Decoder::countTables() {
     doc_.iqTableCount = iqCount;
 }
 
-std::size_t Decoder::copyTextTable(std::size_t at, std::span<std::uint8_t> destination) const {
-    at = std::min(at, stream_.size());
+void Decoder::noteSpan(TableKind kind, std::size_t index, std::size_t begin, std::size_t end) {
+    if (reading_ != nullptr)
+        reading_->tables.push_back({kind, index, begin, end});
+}
+
+std::uint8_t Decoder::textByte(std::size_t position) const {
+    return position < stream_.size() ? stream_[position] : kTextPastEnd;
+}
+
+bool Decoder::textTerminatorAt(std::size_t position) const {
+    for (std::size_t k = 0; k < kTerminatorLength; ++k) {
+        if (textByte(position + k) != 0xFF)
+            return false;
+    }
+    return true;
+}
+
+std::size_t Decoder::copyTextTable(std::size_t at, TableKind kind, std::size_t index) {
+    const auto destination = doc_.table(kind, index).bytes;
     std::size_t end = at;
-    while (end < stream_.size() && !IsTerminatorAt(stream_, end))
-        end += std::max<std::size_t>(CommandItemLength(stream_[end]), 1);
-    end = std::min(stream_.size(), IsTerminatorAt(stream_, end) ? end + kTerminatorLength : end);
+    while (!textTerminatorAt(end) && end - at < destination.size())
+        end += std::max<std::size_t>(CommandItemLength(textByte(end)), 1);
+    if (textTerminatorAt(end))
+        end += kTerminatorLength;
     const std::size_t length = std::min(end - at, destination.size());
-    std::copy_n(stream_.begin() + static_cast<std::ptrdiff_t>(at), length, destination.begin());
+    for (std::size_t k = 0; k < length; ++k)
+        destination[k] = textByte(at + k);
+    noteSpan(kind, index, at, at + length);
     return at + length;
 }
 
@@ -342,21 +388,20 @@ void Decoder::readCommandTables(std::size_t at, const StreamTables* directory) {
     std::size_t tableNumber = kFirstInitialTableNumber;
     for (const CommandTableRun& run : CommandTableRuns(doc_, doc_.iqTableCount)) {
         for (std::size_t i = 0; i < run.count; ++i, ++tableNumber) {
-            auto destination = doc_.table(run.kind, i).bytes;
             if (directory == nullptr) {
-                at = copyTextTable(at, destination);
+                at = copyTextTable(at, run.kind, i);
             } else if (tableNumber < directory->size()) {
-                copyDirectoryTable((*directory)[tableNumber], destination);
+                copyDirectoryTable((*directory)[tableNumber], doc_.table(run.kind, i).bytes);
             }
         }
     }
 }
 
 bool Decoder::readTextTables(std::size_t at) {
-    if (asicStartBytes_) {
+    if (reading_ != nullptr && reading_->asicStartBytes) {
         // Entries beyond the backend's list, or a part of one, are passed over as the text's
         // reader passes them.
-        const std::size_t end = std::min(stream_.size(), at + *asicStartBytes_);
+        const std::size_t end = std::min(stream_.size(), at + *reading_->asicStartBytes);
         readAsicValues(stream_, at, end, doc_.asicStart, DefaultAsicStartList(doc_.backend).size(),
                        false);
         at = end;
@@ -364,13 +409,14 @@ bool Decoder::readTextTables(std::size_t at) {
         at = readAsicValues(stream_, at, stream_.size(), doc_.asicStart,
                             DefaultAsicStartList(doc_.backend).size(), true);
     }
-    at = copyTextTable(at, doc_.table(TableKind::SensorPowerControl).bytes);
-    at = copyTextTable(at, doc_.table(TableKind::CommonHead).bytes);
-    at = copyTextTable(at, doc_.table(TableKind::CommonTail).bytes);
+    at = copyTextTable(at, TableKind::SensorPowerControl);
+    at = copyTextTable(at, TableKind::CommonHead);
+    at = std::min(stream_.size(), copyTextTable(at, TableKind::CommonTail));
     bool stopEntries = false;
     const std::size_t pdsEnd = powerDownEnd(stream_, at, stream_.size(), stopEntries);
     copyDirectoryTable(stream_.subspan(at, pdsEnd - at),
                        doc_.table(TableKind::PowerDownSequence).bytes);
+    noteSpan(TableKind::PowerDownSequence, 0, at, pdsEnd);
     at = pdsEnd;
     if (stopEntries)
         at = readAsicValues(stream_, at, stream_.size(), doc_.asicStop,
@@ -422,7 +468,9 @@ bool Decoder::run(std::span<const std::uint8_t> table0, const StreamTables* dire
     doc_.NewDocument();
     const std::size_t afterConfigs = readConfigs(table0, readSections(table0));
     countTables();
-    doc_.configCount = largestConfig_;
+    // The configs no section names yet (the editor keeps them in its list) stay too: the tables
+    // they name are counted, and the next save writes them.
+    doc_.configCount = std::max(largestConfig_, configsRead_);
     const bool backendInfoOk =
         directory != nullptr ? readDirectoryTables(*directory) : readTextTables(afterConfigs);
     if (!backendInfoOk && mode_ == DecodeMode::BurnEngine) {
@@ -461,7 +509,7 @@ std::size_t TextTable0Length(std::span<const std::uint8_t> stream) {
 
 bool DecodeTimingTable(std::span<const std::uint8_t> stream, StreamForm form, DecodeMode mode,
                        TimingTableDocument& document, MessageSink& sink,
-                       std::optional<std::size_t> asicStartBytes) {
+                       TextStreamReading* reading) {
     std::optional<StreamTables> directory;
     std::span<const std::uint8_t> table0 = stream;
     if (form == StreamForm::Directory) {
@@ -473,7 +521,7 @@ bool DecodeTimingTable(std::span<const std::uint8_t> stream, StreamForm form, De
         sink.message(MessageOf(TimingMessage::NotTimingTable));
         return false;
     }
-    Decoder decoder(document, form, mode, sink, asicStartBytes);
+    Decoder decoder(document, form, mode, sink, reading);
     return decoder.run(table0, directory ? &*directory : nullptr, stream);
 }
 

@@ -26,6 +26,9 @@ enum class TimingMessage {
     LoadFileOk,
     HeaderProcessError,
     PartitionProcessError,
+    CompositeTableTooLarge,
+    CompositeTableUnterminated,
+    TableTextsCross,
     SaveFailed,
     SaveOk,
     // The tree editor's panels.
@@ -70,7 +73,7 @@ enum class TimingMessage {
     Count
 };
 
-inline constexpr MessageTable<TimingMessage, 51> kTimingMessages{{
+inline constexpr MessageTable<TimingMessage, 54> kTimingMessages{{
     {TimingMessage::FileMissClose, "Syntax error:miss */", "", Icon::Warning},
     {TimingMessage::FileMissOpen, "Syntax error:miss /*", "", Icon::Warning},
     {TimingMessage::TableEditMissClose, "Syntax Error:Miss */", "", Icon::Warning},
@@ -93,6 +96,17 @@ inline constexpr MessageTable<TimingMessage, 51> kTimingMessages{{
     {TimingMessage::HeaderProcessError, "CompositeTableHeaderProcess error!", "", Icon::Warning},
     {TimingMessage::PartitionProcessError, "CompositeTablePartitionProcess error!", "",
      Icon::Warning},
+    {TimingMessage::CompositeTableTooLarge,
+     "Timing table 1 holds more tables than a composite file can number (254 at most)!", "",
+     Icon::Warning},
+    {TimingMessage::CompositeTableUnterminated,
+     "Timing table 1 does not end with \"0xff, 0xff, 0xff, 0xff,\": a composite file would "
+     "split it elsewhere!",
+     "", Icon::Warning},
+    {TimingMessage::TableTextsCross,
+     "A comment in this file runs from one table into another: its tables cannot be edited "
+     "apart!",
+     "", Icon::Warning},
     {TimingMessage::SaveFailed, "Save to File failed!!", "", Icon::Warning},
     {TimingMessage::SaveOk, "Save to File OK !!", "", Icon::Information},
     {TimingMessage::FormatTypeSelectError, "Format Type Select Error !!", "", Icon::Warning},

@@ -47,34 +47,6 @@ std::size_t lastCharacterOfBytes(std::string_view blanked, std::size_t count) {
     return last;
 }
 
-// Walks the raw text beside its blanked copy, table by table.
-class TableTextWalker {
-public:
-    TableTextWalker(std::string_view text, std::string_view blanked)
-        : text_(text), blanked_(blanked) {}
-
-    // The table that starts at the current position: its text through its last token and the
-    // comma after it; moves past the separators after it.
-    std::string_view nextTable() {
-        const std::size_t start = position_;
-        if (start >= text_.size())
-            return {};
-        const std::size_t last = tableEnd(); // at least `start`
-        position_ = SkipSeparators(text_, last + 1);
-        return text_.substr(start, textEndAfter(text_, last) - start);
-    }
-    // Passes the table at the current position.
-    void skipTable() { nextTable(); }
-    std::size_t tableEnd() const { return FindTableEndBlanked(blanked_, position_); }
-    std::size_t position() const { return position_; }
-    void moveTo(std::size_t position) { position_ = std::min(position, text_.size()); }
-
-private:
-    std::string_view text_;
-    std::string_view blanked_;
-    std::size_t position_ = 0;
-};
-
 std::size_t skipAllSeparators(std::string_view text, std::size_t position) {
     for (std::size_t next = SkipSeparators(text, position); next != position;
          next = SkipSeparators(text, position))
@@ -82,97 +54,138 @@ std::size_t skipAllSeparators(std::string_view text, std::size_t position) {
     return position;
 }
 
-// Without "# start of sequence": the position after the ASIC start entries of table 1, which end
-// early at an entry whose first byte is above 0x1F or at the terminator.
-std::size_t afterAsicStartEntries(std::string_view blanked, std::size_t start,
-                                  TimingBackend backend) {
-    TokenCursor cursor(blanked, start);
-    std::size_t position = start;
-    for (std::size_t k = 0; k < DefaultAsicStartList(backend).size(); ++k) {
-        std::array<std::uint8_t, 4> entry{};
-        std::size_t last = 0;
-        for (auto& byte : entry) {
-            if (!cursor.next(byte, last))
-                return position;
-        }
-        if (entry[0] > 0x1F || IsTerminatorAt(entry, 0))
-            return position;
-        position = last + 1;
-    }
-    return position;
+// The position after a marker line and its line break.
+std::size_t afterMarkerLine(std::string_view text, std::size_t marker) {
+    const std::size_t lineEnd = text.find('\n', marker);
+    return lineEnd == std::string_view::npos ? text.size() : lineEnd + 1;
 }
 
-// Without "# end of sequence": the power down sequence ends where the ASIC stop entries or the
-// table's terminator begin, found by the item grammar.
-std::size_t powerDownTextEnd(std::string_view blanked, std::size_t start, TimingBackend backend) {
-    constexpr std::size_t kLookahead = 7; // the stop list marker
-    TokenCursor cursor(blanked, start);
-    std::vector<std::uint8_t> bytes;
-    std::vector<std::size_t> starts;
-    auto readTo = [&](std::size_t count) {
+// The text of a table taken from where the decoder took its bytes: each byte's token in the text
+// is known, so a table's text holds exactly the tokens of its bytes, with the comments and line
+// breaks between them.
+class TableTexts {
+public:
+    TableTexts(std::string_view text, std::string_view blanked) : text_(text) {
+        TokenCursor cursor(blanked, 0);
         std::uint8_t byte = 0;
         std::size_t first = 0;
         std::size_t last = 0;
-        while (bytes.size() < count && cursor.next(byte, first, last)) {
-            bytes.push_back(byte);
-            starts.push_back(first);
+        while (cursor.next(byte, first, last)) {
+            first_.push_back(first);
+            last_.push_back(last);
         }
-        return bytes.size() >= count;
-    };
-    for (std::size_t item = 0; readTo(item + 1);
-         item += std::max<std::size_t>(CommandItemLength(bytes[item]), 1)) {
-        readTo(item + kLookahead);
-        if (IsTerminatorAt(bytes, item) || IsAsicStopMarkerAt(bytes, item, backend))
-            return starts[item];
     }
-    return blanked.size();
+
+    // Where the token of byte `byte` begins; the text's end for a byte past its tokens.
+    std::size_t tokenStart(std::size_t byte) const {
+        return byte < first_.size() ? first_[byte] : text_.size();
+    }
+    // Where the text of a table whose bytes begin at `byte` begins: after the separators that
+    // follow the byte before it.
+    std::size_t tableStart(std::size_t byte) const {
+        if (byte == 0 || byte > last_.size())
+            return byte == 0 ? 0 : text_.size();
+        return std::min(tokenStart(byte), SkipSeparators(text_, last_[byte - 1] + 1));
+    }
+    // Where the text of a table with bytes [begin, end) ends, the comma after its last token
+    // included; `from` when it has no byte of the text.
+    std::size_t tableEnd(const TableSpan& span, std::size_t from) const {
+        const std::size_t end = std::min(span.end, last_.size());
+        return span.begin < end ? std::max(from, textEndAfter(text_, last_[end - 1])) : from;
+    }
+    // The text of a table from `from` to `to`, written so that it gives the table's bytes alone:
+    // a table that begins inside a run of hex digit pairs gets the run's "0x", and one whose
+    // terminator the text ends in gets the 0xff tokens the decoder read past the text's end.
+    std::string text(const TableSpan& span, std::size_t from, std::size_t to) const {
+        if (from >= to)
+            return {};
+        const bool insideRun = span.begin < first_.size() && first_[span.begin] == from &&
+                               text_.substr(from, 2) != "0x";
+        std::string result = (insideRun ? "0x" : "") + std::string(text_.substr(from, to - from));
+        for (std::size_t k = std::max(span.begin, first_.size()); k < span.end; ++k)
+            result += result.ends_with(',') ? " 0xff," : ", 0xff,";
+        return result;
+    }
+
+private:
+    std::string_view text_;
+    std::vector<std::size_t> first_;
+    std::vector<std::size_t> last_;
+};
+
+// The sensor power control text: after the "# start of sequence" line when table 1 has one,
+// else after the ASIC start entries.
+std::string powerControlText(const TableTexts& texts, std::string_view text, const TableSpan& span,
+                             std::size_t table0Length, bool marked) {
+    std::size_t start = texts.tableStart(span.begin);
+    const std::size_t marker = FindMarker(text, kStartOfSequence, texts.tableStart(table0Length));
+    if (marked && marker < texts.tokenStart(span.begin))
+        start = std::min(afterMarkerLine(text, marker), texts.tokenStart(span.begin));
+    else
+        start = skipAllSeparators(text, start);
+    return tableTextOrEmpty(texts.text(span, start, texts.tableEnd(span, start)));
 }
 
-// `table0Length`: the bytes of the configuration table as the decoder read them. Its end is not
-// searched as the first four 0xff tokens in a row, which a field of 0xFFFFFFFF also gives.
-void recoverTableTexts(std::string_view text, std::string_view blanked, std::size_t table0Length,
-                       TimingTableDocument& document) {
-    TableTextWalker walker(text, blanked);
-    walker.moveTo(SkipSeparators(text, lastCharacterOfBytes(blanked, table0Length) + 1));
-    const std::size_t table1 = walker.position();
-    const std::size_t table1End = textEndAfter(text, walker.tableEnd());
-    walker.skipTable();
-    const std::size_t marker = FindMarker(text, kStartOfSequence, table1);
-    const std::size_t spc =
-        marker < table1End
-            ? marker + kStartOfSequence.size() + 2
-            : skipAllSeparators(text, afterAsicStartEntries(blanked, table1, document.backend));
-    const std::size_t spcStart = std::min(spc, table1End);
-    document.table(TableKind::SensorPowerControl).text =
-        tableTextOrEmpty(text.substr(spcStart, table1End - spcStart));
-    document.table(TableKind::CommonHead).text = tableTextOrEmpty(walker.nextTable());
-    document.table(TableKind::CommonTail).text = tableTextOrEmpty(walker.nextTable());
-    const std::size_t pdsStart = walker.position();
-    const std::size_t endMarker = FindMarker(text, kEndOfSequence, pdsStart);
-    const std::size_t pdsEnd = endMarker != std::string_view::npos
-                                   ? endMarker
-                                   : powerDownTextEnd(blanked, pdsStart, document.backend);
-    document.table(TableKind::PowerDownSequence).text =
-        std::string(text.substr(pdsStart, pdsEnd - pdsStart)) + std::string(kPowerDownTerminator);
-    walker.moveTo(pdsEnd);
-    walker.skipTable(); // the ASIC stop entries
-    for (std::size_t i = 0; i < kReservedTableCount + 1; ++i)
-        walker.skipTable(); // the reserved tables and the backend info
-    for (const CommandTableRun& run : CommandTableRuns(document, document.iqTableCount)) {
-        for (std::size_t i = 0; i < run.count; ++i)
-            document.table(run.kind, i).text = tableTextOrEmpty(walker.nextTable());
+// The power down sequence text: its tokens up to "# end of sequence" when that line follows
+// them, then the terminator the file leaves out.
+std::string powerDownText(const TableTexts& texts, std::string_view text, const TableSpan& span) {
+    const std::size_t start = texts.tableStart(span.begin);
+    std::size_t end = std::max(start, texts.tokenStart(span.end));
+    const std::size_t marker = FindMarker(text, kEndOfSequence, texts.tableEnd(span, start));
+    if (marker < end)
+        end = marker;
+    return texts.text(span, start, end) + std::string(kPowerDownTerminator);
+}
+
+// Takes every command table's text from where the decoder took its bytes; returns where the
+// last one ends.
+std::size_t recoverTableTexts(std::string_view text, std::string_view blanked,
+                              const TextStreamReading& reading, std::size_t table0Length,
+                              TimingTableDocument& document) {
+    const TableTexts texts(text, blanked);
+    std::size_t after = 0;
+    for (const TableSpan& span : reading.tables) {
+        std::string& target = document.table(span.kind, span.index).text;
+        if (span.kind == TableKind::SensorPowerControl) {
+            target = powerControlText(texts, text, span, table0Length,
+                                      reading.asicStartBytes.has_value());
+        } else if (span.kind == TableKind::PowerDownSequence) {
+            target = powerDownText(texts, text, span);
+        } else {
+            const std::size_t start = texts.tableStart(span.begin);
+            target = tableTextOrEmpty(texts.text(span, start, texts.tableEnd(span, start)));
+        }
+        after = std::max(after, texts.tableEnd(span, texts.tableStart(span.begin)));
     }
-    if (FindMarker(text, kInheritFromVgaMarker, walker.position()) != std::string_view::npos)
-        document.inheritFromVga = true;
+    return after;
+}
+
+// Whether every table text, read on its own, gives the bytes the decoder took for its table (the
+// power down sequence's with the terminator its text adds). A comment that opens before a table
+// and closes inside it breaks this: Save All would write a text that reads otherwise.
+bool textsGiveTheirBytes(const TextStreamReading& reading, const TimingTableDocument& document) {
+    DiscardingSink discard;
+    for (const TableSpan& span : reading.tables) {
+        const ConstCommandTableRef table = document.table(span.kind, span.index);
+        const TextBytes own = TextToBytes(table.text, discard);
+        const std::size_t length =
+            span.end - span.begin +
+            (span.kind == TableKind::PowerDownSequence ? kTerminatorLength : 0);
+        if (!own.commentsOk || own.count != length || length > table.bytes.size() ||
+            !std::equal(table.bytes.begin(),
+                        table.bytes.begin() + static_cast<std::ptrdiff_t>(length),
+                        own.bytes.begin()))
+            return false;
+    }
+    return true;
 }
 
 // Bytes of the ASIC start entries ahead of table 1's "# start of sequence" line, when it has one.
 std::optional<std::size_t> asicStartBytes(std::string_view text, std::string_view blanked,
                                           std::size_t table0Length) {
-    TableTextWalker walker(text, blanked);
-    walker.moveTo(SkipSeparators(text, lastCharacterOfBytes(blanked, table0Length) + 1));
-    const std::size_t table1 = walker.position();
-    const std::size_t table1End = textEndAfter(text, walker.tableEnd());
+    const std::size_t table1 =
+        SkipSeparators(text, lastCharacterOfBytes(blanked, table0Length) + 1);
+    const std::size_t table1End = textEndAfter(text, FindTableEndBlanked(blanked, table1));
     const std::size_t marker = FindMarker(text, kStartOfSequence, table1);
     if (marker >= table1End)
         return std::nullopt;
@@ -185,16 +198,31 @@ bool ReadTimingTableText(std::string_view text, DecodeMode mode, TimingTableDocu
                          MessageSink& sink) {
     std::string blanked(text);
     const bool commentsOk = BlankComments(blanked, kFileComments, sink);
-    const TextBytes converted = TokensToBytes(blanked);
-    // The editor takes the table texts from the text, so the bytes must start where the texts do.
-    const bool recover = mode == DecodeMode::Editor && commentsOk;
-    const std::size_t table0Length = TextTable0Length(converted.bytes);
-    const auto asicStart =
-        recover && table0Length > 0 ? asicStartBytes(text, blanked, table0Length) : std::nullopt;
-    if (!DecodeTimingTable(converted.bytes, StreamForm::Text, mode, document, sink, asicStart))
+    const bool editor = mode == DecodeMode::Editor;
+    // Past a broken comment nothing is blanked, so what the rest of the text gives depends on
+    // what comes before it, which Save All writes anew: the editor would save other tables
+    // than it showed. It refuses the text, leaving the document as it was.
+    if (editor && !commentsOk)
         return false;
-    if (recover)
-        recoverTableTexts(text, blanked, table0Length, document);
+    const TextBytes converted = TokensToBytes(blanked);
+    const std::size_t table0Length = TextTable0Length(converted.bytes);
+    TextStreamReading reading;
+    if (editor && table0Length > 0)
+        reading.asicStartBytes = asicStartBytes(text, blanked, table0Length);
+    const std::optional<TimingTableDocument> before =
+        editor ? std::optional(document) : std::nullopt;
+    if (!DecodeTimingTable(converted.bytes, StreamForm::Text, mode, document, sink, &reading))
+        return false;
+    if (editor) {
+        const std::size_t after = recoverTableTexts(text, blanked, reading, table0Length, document);
+        if (!textsGiveTheirBytes(reading, document)) {
+            document = *before;
+            sink.message(MessageOf(TimingMessage::TableTextsCross));
+            return false;
+        }
+        if (FindMarker(text, kInheritFromVgaMarker, after) != std::string_view::npos)
+            document.inheritFromVga = true;
+    }
     return true;
 }
 

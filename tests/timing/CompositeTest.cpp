@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace tindrel {
@@ -224,6 +225,50 @@ TEST_F(TimingFileTest, SaveAllCancelledOrUnwritableStillClearsTheDocument) {
         EXPECT_EQ(document.speed(Speed::High).formatCount, 0);
         EXPECT_EQ(document.configCount, 0u);
         EXPECT_TRUE(document.composite.texts[0].starts_with("0x00, "));
+    }
+}
+
+// A first timing table the composite file could not split off again is not compiled into it:
+// its previous text stays.
+TEST_F(TimingFileTest, CompositeRefusesAFirstTableItCouldNotSplitOff) {
+    struct Case {
+        const char* name;
+        std::function<void(TimingTableDocument&)> change;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"255 tables",
+         [](TimingTableDocument& d) {
+             std::string note = "/* ";
+             for (int i = 0; i < 250; ++i)
+                 note += "0xff, 0xff, 0xff, 0xff,";
+             test::SetTable(d, TableKind::FrameRate, 0,
+                            note + " */ 0x02, 0x11, 0x22, 0x33, 0xff, 0xff, 0xff, 0xff,");
+         },
+         "Timing table 1 holds more tables than a composite file can number (254 at most)!"},
+        {"tokens after the last terminator",
+         [](TimingTableDocument& d) {
+             test::SetTable(d, TableKind::FrameRate, 0,
+                            "0x02, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,");
+         },
+         "Timing table 1 does not end with \"0xff, 0xff, 0xff, 0xff,\": a composite file would "
+         "split it elsewhere!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TimingTableDocument document = test::BuildSampleDocument(TimingBackend::Fixed471);
+        document.composite.count = 2;
+        document.composite.texts[0] = "previous";
+        c.change(document);
+        DocumentSubEditors editors(document);
+        RecordingSink sink;
+        EXPECT_FALSE(CompileTimingTable(document, editors, sink));
+        ASSERT_FALSE(sink.messages.empty());
+        EXPECT_EQ(sink.messages.back(), c.message);
+        EXPECT_EQ(document.composite.texts[0], "previous");
+        // As the last timing table of the file, nothing follows it to split off.
+        document.composite.current = 1;
+        EXPECT_TRUE(CompileTimingTable(document, editors, sink));
     }
 }
 

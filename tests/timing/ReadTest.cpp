@@ -456,7 +456,8 @@ TEST(ReadTimingTableText, ManyConfigsStopAtTheCapacity) {
     RecordingSink sink;
     EXPECT_TRUE(ReadTimingTableText(text, DecodeMode::Editor, document, sink));
     EXPECT_EQ(document.config(256).initialTable, 1);
-    EXPECT_EQ(document.configCount, 1u); // the sections name config 1 only
+    // The sections name config 1 only; the others stay in the list, as the file holds them.
+    EXPECT_EQ(document.configCount, kConfigCapacity);
 }
 
 TEST(ReadTimingTableText, InheritFromVgaMarkerAndCommentErrors) {
@@ -473,12 +474,16 @@ TEST(ReadTimingTableText, InheritFromVgaMarkerAndCommentErrors) {
     EXPECT_FALSE(engine.inheritFromVga);
     EXPECT_TRUE(engine.table(TableKind::Initial, 0).text.empty());
 
-    TimingTableDocument broken(TimingBackend::Fixed694);
-    ASSERT_TRUE(
-        ReadTimingTableText(text + "\r\n/* never closed", DecodeMode::Editor, broken, sink));
+    // Past a broken comment the editor could not tell which texts Save All would write: it
+    // refuses the file and keeps its document. The burn engine reads the bytes as far as they go.
+    const std::string broken = text + "\r\n/* never closed";
+    TimingTableDocument kept = sample;
+    EXPECT_FALSE(ReadTimingTableText(broken, DecodeMode::Editor, kept, sink));
     EXPECT_EQ(sink.messages, std::vector<std::string>{"Syntax error:miss */"});
-    EXPECT_EQ(broken.initialTableCount, 2u);
-    EXPECT_TRUE(broken.table(TableKind::Initial, 0).text.empty());
+    EXPECT_EQ(kept, sample);
+    TimingTableDocument burn(TimingBackend::Fixed694);
+    ASSERT_TRUE(ReadTimingTableText(broken, DecodeMode::BurnEngine, burn, sink));
+    EXPECT_EQ(burn.initialTableCount, 2u);
 }
 
 TEST(TextToBytes, TokensAndComments) {

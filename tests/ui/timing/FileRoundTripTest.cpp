@@ -120,5 +120,46 @@ TEST(FileRoundTripTest, FilesTheEditorWroteLoadAndSaveUnchanged) {
     }
 }
 
+// Files written elsewhere: their texts load with the bytes they give and save as they loaded.
+TEST(FileRoundTripTest, TextsFromElsewhereLoadAndSaveUnchanged) {
+    struct Change {
+        const char* name;
+        std::function<std::string(std::string)> apply;
+    };
+    const Change changes[] = {
+        {"line breaks without carriage returns",
+         [](std::string text) {
+             for (std::size_t at = text.find("\r\n"); at != std::string::npos;
+                  at = text.find("\r\n", at))
+                 text.erase(at, 1);
+             return text;
+         }},
+        {"ends inside the last terminator",
+         [](std::string text) { return text.substr(0, text.rfind("0xff, 0xff,")); }},
+        {"a run of hex digits across two tables",
+         [](std::string text) {
+             const std::size_t head = text.find("0xaa, 0x83");
+             text.erase(text.rfind(",", head - 1), head + 2 - text.rfind(",", head - 1));
+             return text;
+         }},
+    };
+    for (const BackendRow& row : kBackends) {
+        if (row.backend == TimingBackend::Fixed471)
+            continue; // a composite file: the changes would cut its header
+        const RomVersion device{row.rom};
+        const std::string file = savedFile(sampleDocument(row.backend), device);
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::string(change.name) + " on " +
+                         std::string(row.rom.begin(), row.rom.begin() + 4));
+            TimingTableDocument document(row.backend);
+            DocumentSubEditors editors(document);
+            const test::FileRoundTrip trip =
+                test::RunFileRoundTrip(change.apply(file), device, document, editors);
+            EXPECT_TRUE(trip.accepted) << ::testing::PrintToString(trip.messages);
+            EXPECT_EQ(trip.fault, "") << ::testing::PrintToString(trip.messages);
+        }
+    }
+}
+
 } // namespace
 } // namespace tindrel
