@@ -26,10 +26,33 @@ void put16(std::vector<std::uint8_t>& out, std::uint32_t value) {
     out.push_back(static_cast<std::uint8_t>(value));
 }
 
+bool isNoTable(std::uint8_t number) {
+    return number == kNoTable || number == kNoTableAlt;
+}
+
 std::uint8_t tableNumber(std::uint8_t number, std::size_t base) {
-    if (number == kNoTable || number == kNoTableAlt)
+    if (isNoTable(number))
         return kNoTable;
     return static_cast<std::uint8_t>(number + base);
+}
+
+// Whether every table a config names gets a number in the file below the "no table" numbers.
+bool tableNumbersFit(const TimingTableDocument& document) {
+    constexpr std::size_t kLargestTableNumber = kNoTable - 1;
+    const std::size_t frameRateBase = kTableNumberBase + document.initialTableCount;
+    const std::size_t iqBase = frameRateBase + document.frameRateTableCount;
+    const bool iq = document.backend == TimingBackend::Fixed583 &&
+                    ConfigSize(document.headerVersion) == kLongConfigSize;
+    const auto fits = [](std::uint8_t number, std::size_t base) {
+        return isNoTable(number) || number + base <= kLargestTableNumber;
+    };
+    for (std::size_t n = 1; n <= std::min(document.configCount, kConfigCapacity); ++n) {
+        const ConfigRecord& c = document.config(n);
+        if (!fits(c.initialTable, kTableNumberBase) || !fits(c.frameRateTable, frameRateBase) ||
+            (iq && !fits(c.iqTable, iqBase)))
+            return false;
+    }
+    return true;
 }
 
 void putConfig(std::vector<std::uint8_t>& out, const TimingTableDocument& document,
@@ -214,8 +237,10 @@ std::string WriteTimingTableText(const TimingTableDocument& document) {
     w.tokens(BackendSignature(document.backend));
     w.tokens(std::vector<std::uint8_t>(kBackendInfoSize - kBackendSignatureSize, kReservedByte));
     w << kTerminatorText << "\r\n";
-    // One IQ table is written per initial table.
-    for (const CommandTableRun& run : CommandTableRuns(document, document.initialTableCount)) {
+    // One IQ table is written per initial table, and every IQ table the configs name beyond
+    // them, which would be lost otherwise.
+    const std::size_t iqTables = std::max(document.initialTableCount, document.iqTableCount);
+    for (const CommandTableRun& run : CommandTableRuns(document, iqTables)) {
         for (std::size_t i = 0; i < run.count; ++i)
             w << tableText(document.table(run.kind, i).text) << "\r\n";
     }
@@ -237,6 +262,10 @@ bool CompileTimingTable(TimingTableDocument& document, TimingSubEditors& editors
     if (!CheckBeforeCompile(document, editors, sink))
         return false;
     PrepareCompile(document);
+    if (!tableNumbersFit(document)) {
+        sink.message(MessageOf(TimingMessage::TableNumbersTooLarge));
+        return false;
+    }
     CompositeTableSet& composite = document.composite;
     const std::size_t slot = std::min(composite.current, kCompositeCapacity - 1);
     std::string text = WriteTimingTableText(document);

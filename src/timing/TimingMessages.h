@@ -28,6 +28,7 @@ enum class TimingMessage {
     PartitionProcessError,
     CompositeTableTooLarge,
     CompositeTableUnterminated,
+    TableNumbersTooLarge,
     TableTextsCross,
     SaveFailed,
     SaveOk,
@@ -73,7 +74,7 @@ enum class TimingMessage {
     Count
 };
 
-inline constexpr MessageTable<TimingMessage, 54> kTimingMessages{{
+inline constexpr MessageTable<TimingMessage, 55> kTimingMessages{{
     {TimingMessage::FileMissClose, "Syntax error:miss */", "", Icon::Warning},
     {TimingMessage::FileMissOpen, "Syntax error:miss /*", "", Icon::Warning},
     {TimingMessage::TableEditMissClose, "Syntax Error:Miss */", "", Icon::Warning},
@@ -102,6 +103,10 @@ inline constexpr MessageTable<TimingMessage, 54> kTimingMessages{{
     {TimingMessage::CompositeTableUnterminated,
      "Timing table 1 does not end with \"0xff, 0xff, 0xff, 0xff,\": a composite file would "
      "split it elsewhere!",
+     "", Icon::Warning},
+    {TimingMessage::TableNumbersTooLarge,
+     "A config names a table whose number in the file would pass 0xFD: the file could not name "
+     "it!",
      "", Icon::Warning},
     {TimingMessage::TableTextsCross,
      "A comment in this file runs from one table into another: its tables cannot be edited "
