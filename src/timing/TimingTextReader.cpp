@@ -1,12 +1,9 @@
 #include "timing/TimingTextReader.h"
 
-#include "timing/AsicDefaults.h"
 #include "timing/CommandTable.h"
-#include "timing/StreamLayout.h"
 #include "timing/TimingText.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -83,8 +80,10 @@ public:
     // Where the text of a table whose bytes begin at `byte` begins: after the separators that
     // follow the byte before it.
     std::size_t tableStart(std::size_t byte) const {
-        if (byte == 0 || byte > last_.size())
-            return byte == 0 ? 0 : text_.size();
+        if (byte == 0)
+            return 0;
+        if (byte > last_.size())
+            return text_.size();
         return std::min(tokenStart(byte), SkipSeparators(text_, last_[byte - 1] + 1));
     }
     // Where the text of a table with bytes [begin, end) ends, the comma after its last token

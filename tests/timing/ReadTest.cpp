@@ -486,6 +486,26 @@ TEST(ReadTimingTableText, InheritFromVgaMarkerAndCommentErrors) {
     EXPECT_EQ(burn.initialTableCount, 2u);
 }
 
+// A comment that opens among the ASIC start entries and closes inside the sensor power control
+// table: that table's text alone would give other bytes than the file does, so the editor keeps
+// its document.
+TEST(ReadTimingTableText, ACommentAcrossTablesLeavesTheDocument) {
+    TimingTableDocument sample = test::BuildSampleDocument(TimingBackend::Fixed694);
+    std::string text = compile(sample);
+    const std::string marker = "# start of sequence\r\n";
+    const std::size_t at = text.find(marker);
+    ASSERT_NE(at, std::string::npos);
+    text.insert(text.find("0x10, 0x61", at) + 4, " */");
+    text.insert(at, "/* ");
+    TimingTableDocument kept = sample;
+    RecordingSink sink;
+    EXPECT_FALSE(ReadTimingTableText(text, DecodeMode::Editor, kept, sink));
+    EXPECT_EQ(sink.messages, std::vector<std::string>{"A comment in this file runs from one table "
+                                                      "into another: its tables cannot be edited "
+                                                      "apart!"});
+    EXPECT_EQ(kept, sample);
+}
+
 TEST(TextToBytes, TokensAndComments) {
     struct Case {
         std::string text;
