@@ -20,6 +20,11 @@ inline constexpr std::size_t kBackendInfoSize = 64;
 inline constexpr std::size_t kBackendSignatureSize = 8;
 // Initial table n is table number 9 + n; the frame rate and IQ tables follow.
 inline constexpr std::uint8_t kTableNumberBase = 9;
+
+// Whether a config's table number means "no table".
+inline constexpr bool IsNoTable(std::uint8_t number) {
+    return number == kNoTable || number == kNoTableAlt;
+}
 inline constexpr std::size_t kFirstInitialTableNumber = kTableNumberBase + 1;
 
 // The tag and version bytes that open the backend info table; empty for backend 0.

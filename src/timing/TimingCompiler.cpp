@@ -26,12 +26,8 @@ void put16(std::vector<std::uint8_t>& out, std::uint32_t value) {
     out.push_back(static_cast<std::uint8_t>(value));
 }
 
-bool isNoTable(std::uint8_t number) {
-    return number == kNoTable || number == kNoTableAlt;
-}
-
 std::uint8_t tableNumber(std::uint8_t number, std::size_t base) {
-    if (isNoTable(number))
+    if (IsNoTable(number))
         return kNoTable;
     return static_cast<std::uint8_t>(number + base);
 }
@@ -44,7 +40,7 @@ bool tableNumbersFit(const TimingTableDocument& document) {
     const bool iq = document.backend == TimingBackend::Fixed583 &&
                     ConfigSize(document.headerVersion) == kLongConfigSize;
     const auto fits = [](std::uint8_t number, std::size_t base) {
-        return isNoTable(number) || number + base <= kLargestTableNumber;
+        return IsNoTable(number) || number + base <= kLargestTableNumber;
     };
     for (std::size_t n = 1; n <= std::min(document.configCount, kConfigCapacity); ++n) {
         const ConfigRecord& c = document.config(n);

@@ -259,10 +259,6 @@ std::uint8_t documentNumber(std::uint8_t read, std::size_t before) {
     return read < before ? kNoTable : static_cast<std::uint8_t>(read - before);
 }
 
-bool isNoTable(std::uint8_t number) {
-    return number == kNoTable || number == kNoTableAlt;
-}
-
 void Decoder::countTables() {
     const bool iq = doc_.backend == TimingBackend::Fixed583 &&
                     ConfigSize(doc_.headerVersion) == kLongConfigSize;
@@ -271,7 +267,7 @@ void Decoder::countTables() {
         std::size_t result = 0;
         for (std::size_t n = 1; n <= configsRead_; ++n) {
             const std::uint8_t number = documentNumber(doc_.config(n).*field, 0);
-            if (!isNoTable(number))
+            if (!IsNoTable(number))
                 result = std::max<std::size_t>(result, number);
         }
         return result;
@@ -288,7 +284,7 @@ void Decoder::countTables() {
         if (!iq)
             continue;
         c.iqTable = documentNumber(c.iqTable, I + F);
-        if (isNoTable(c.iqTable) && !isNoTable(c.initialTable)) {
+        if (IsNoTable(c.iqTable) && !IsNoTable(c.initialTable)) {
             c.iqTable = c.initialTable;
             iqCount = std::max<std::size_t>(iqCount, c.initialTable);
         }
