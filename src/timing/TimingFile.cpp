@@ -16,7 +16,7 @@ namespace {
 // The reader leaves the composite set alone, so the current text is read in place.
 bool readCurrent(TimingTableDocument& document, MessageSink& sink) {
     const CompositeTableSet& set = document.composite;
-    return ReadTimingTableText(set.texts[set.current], DecodeMode::Editor, document, sink);
+    return ReadTimingTableTextToEdit(set.texts[set.current], document, sink);
 }
 
 } // namespace

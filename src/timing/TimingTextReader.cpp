@@ -191,30 +191,31 @@ std::optional<std::size_t> asicStartBytes(std::string_view text, std::string_vie
     return TokensToBytes(blanked.substr(table1, marker - table1)).count;
 }
 
-} // namespace
-
-bool ReadTimingTableText(std::string_view text, DecodeMode mode, TimingTableDocument& document,
-                         MessageSink& sink) {
+// `toEdit`: the texts will be saved again, so a text whose tables' texts would not give their
+// bytes back is refused.
+bool readText(std::string_view text, DecodeMode mode, TimingTableDocument& document,
+              MessageSink& sink, bool toEdit) {
     std::string blanked(text);
     const bool commentsOk = BlankComments(blanked, kFileComments, sink);
-    const bool editor = mode == DecodeMode::Editor;
     // Past a broken comment nothing is blanked, so what the rest of the text gives depends on
-    // what comes before it, which Save All writes anew: the editor would save other tables
-    // than it showed. It refuses the text, leaving the document as it was.
-    if (editor && !commentsOk)
+    // what comes before it, which Save All writes anew: the editor would save other tables than
+    // it showed.
+    if (toEdit && !commentsOk)
         return false;
+    // Past a broken comment the bytes no longer start where the texts do: no texts are taken.
+    const bool editor = mode == DecodeMode::Editor && commentsOk;
     const TextBytes converted = TokensToBytes(blanked);
     const std::size_t table0Length = TextTable0Length(converted.bytes);
     TextStreamReading reading;
     if (editor && table0Length > 0)
         reading.asicStartBytes = asicStartBytes(text, blanked, table0Length);
     const std::optional<TimingTableDocument> before =
-        editor ? std::optional(document) : std::nullopt;
+        toEdit ? std::optional(document) : std::nullopt;
     if (!DecodeTimingTable(converted.bytes, StreamForm::Text, mode, document, sink, &reading))
         return false;
     if (editor) {
         const std::size_t after = recoverTableTexts(text, blanked, reading, table0Length, document);
-        if (!textsGiveTheirBytes(reading, document)) {
+        if (toEdit && !textsGiveTheirBytes(reading, document)) {
             document = *before;
             sink.message(MessageOf(TimingMessage::TableTextsCross));
             return false;
@@ -223,6 +224,18 @@ bool ReadTimingTableText(std::string_view text, DecodeMode mode, TimingTableDocu
             document.inheritFromVga = true;
     }
     return true;
+}
+
+} // namespace
+
+bool ReadTimingTableText(std::string_view text, DecodeMode mode, TimingTableDocument& document,
+                         MessageSink& sink) {
+    return readText(text, mode, document, sink, false);
+}
+
+bool ReadTimingTableTextToEdit(std::string_view text, TimingTableDocument& document,
+                               MessageSink& sink) {
+    return readText(text, DecodeMode::Editor, document, sink, true);
 }
 
 } // namespace tindrel

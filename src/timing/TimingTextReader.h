@@ -13,4 +13,10 @@ namespace tindrel {
 bool ReadTimingTableText(std::string_view text, DecodeMode mode, TimingTableDocument& document,
                          MessageSink& sink);
 
+// The editor's Load File and Select Table: reads in editor mode, and refuses (leaving the
+// document as it was) a text whose table texts Save All could not write back as they were read: one
+// with a broken comment, or with a comment that runs from one table into another.
+bool ReadTimingTableTextToEdit(std::string_view text, TimingTableDocument& document,
+                               MessageSink& sink);
+
 } // namespace tindrel

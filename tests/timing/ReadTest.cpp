@@ -475,15 +475,17 @@ TEST(ReadTimingTableText, InheritFromVgaMarkerAndCommentErrors) {
     EXPECT_TRUE(engine.table(TableKind::Initial, 0).text.empty());
 
     // Past a broken comment the editor could not tell which texts Save All would write: it
-    // refuses the file and keeps its document. The burn engine reads the bytes as far as they go.
+    // refuses the file and keeps its document. A read for the tables alone takes the bytes as far
+    // as they go, without texts.
     const std::string broken = text + "\r\n/* never closed";
     TimingTableDocument kept = sample;
-    EXPECT_FALSE(ReadTimingTableText(broken, DecodeMode::Editor, kept, sink));
+    EXPECT_FALSE(ReadTimingTableTextToEdit(broken, kept, sink));
     EXPECT_EQ(sink.messages, std::vector<std::string>{"Syntax error:miss */"});
     EXPECT_EQ(kept, sample);
-    TimingTableDocument burn(TimingBackend::Fixed694);
-    ASSERT_TRUE(ReadTimingTableText(broken, DecodeMode::BurnEngine, burn, sink));
-    EXPECT_EQ(burn.initialTableCount, 2u);
+    TimingTableDocument read(TimingBackend::Fixed694);
+    ASSERT_TRUE(ReadTimingTableText(broken, DecodeMode::Editor, read, sink));
+    EXPECT_EQ(read.initialTableCount, 2u);
+    EXPECT_TRUE(read.table(TableKind::Initial, 0).text.empty());
 }
 
 // A comment that opens among the ASIC start entries and closes inside the sensor power control
@@ -499,7 +501,7 @@ TEST(ReadTimingTableText, ACommentAcrossTablesLeavesTheDocument) {
     text.insert(at, "/* ");
     TimingTableDocument kept = sample;
     RecordingSink sink;
-    EXPECT_FALSE(ReadTimingTableText(text, DecodeMode::Editor, kept, sink));
+    EXPECT_FALSE(ReadTimingTableTextToEdit(text, kept, sink));
     EXPECT_EQ(sink.messages, std::vector<std::string>{"A comment in this file runs from one table "
                                                       "into another: its tables cannot be edited "
                                                       "apart!"});
