@@ -1,6 +1,7 @@
 #include "FileRoundTrip.h"
 
 #include "support/RecordingSink.h"
+#include "timing/StreamLayout.h"
 #include "timing/TimingCompiler.h"
 #include "timing/TimingFile.h"
 
@@ -37,7 +38,7 @@ TimingTableDocument withoutFile(const TimingTableDocument& document) {
     TimingTableDocument copy = document;
     copy.composite = {};
     const auto asWritten = [](std::uint8_t& number) {
-        if (number == kNoTableAlt)
+        if (IsNoTable(number))
             number = kNoTable;
     };
     for (std::size_t n = 1; n <= kConfigCapacity; ++n) {
