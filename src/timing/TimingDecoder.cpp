@@ -349,11 +349,14 @@ std::size_t Decoder::powerDownEnd(std::span<const std::uint8_t> bytes, std::size
     const std::size_t limit =
         std::min(end, at + TableCapacity(TableKind::PowerDownSequence) - kTerminatorLength);
     stopEntriesFollow = false;
-    while (at < limit && !IsTerminatorAt(bytes.first(end), at)) {
+    // The stop entries may begin right after a sequence that fills the table.
+    while (at <= limit && !IsTerminatorAt(bytes.first(end), at)) {
         if (IsAsicStopMarkerAt(bytes.first(end), at, doc_.backend)) {
             stopEntriesFollow = true;
             return at;
         }
+        if (at == limit)
+            break;
         at += std::max<std::size_t>(CommandItemLength(bytes[at]), 1);
     }
     return std::min(at, limit);
