@@ -349,15 +349,18 @@ std::size_t Decoder::powerDownEnd(std::span<const std::uint8_t> bytes, std::size
     const std::size_t limit =
         std::min(end, at + TableCapacity(TableKind::PowerDownSequence) - kTerminatorLength);
     stopEntriesFollow = false;
-    // The stop entries may begin right after a sequence that fills the table.
-    while (at <= limit && !IsTerminatorAt(bytes.first(end), at)) {
+    while (at < limit && !IsTerminatorAt(bytes.first(end), at)) {
         if (IsAsicStopMarkerAt(bytes.first(end), at, doc_.backend)) {
             stopEntriesFollow = true;
             return at;
         }
-        if (at == limit)
-            break;
         at += std::max<std::size_t>(CommandItemLength(bytes[at]), 1);
+    }
+    // A sequence that fills the table is cut at its room, even inside an item, and the stop
+    // entries the save writes after it begin there.
+    if (at >= limit && IsAsicStopMarkerAt(bytes.first(end), limit, doc_.backend)) {
+        stopEntriesFollow = true;
+        return limit;
     }
     return std::min(at, limit);
 }

@@ -450,30 +450,35 @@ TEST(ReadTimingTableText, TablesLongerThanTheirBufferAreCut) {
     EXPECT_EQ(bytes[1023], 0x04);
 }
 
-// A power down sequence that fills its table: the ASIC stop entries follow it at once, and the
-// tables after them keep their places.
+// A power down sequence that fills its table, whole or cut inside its last item as a read cuts
+// it: the ASIC stop entries follow it at once, and the tables after them keep their places.
 TEST(ReadTimingTableText, StopEntriesAfterAFullPowerDownSequence) {
+    std::string items;
+    for (std::size_t k = 0; k < TableCapacity(TableKind::PowerDownSequence) / 4 - 2; ++k)
+        items += "0x10, 0x00, 0x00, 0x00, ";
+    const std::string sequences[] = {
+        items + "0x10, 0x00, 0x00, 0x00, 0xff, 0xff, 0xff, 0xff,",
+        "0xaa, " + items + "0x10, 0x00, 0x00,",
+    };
     for (TimingBackend backend : {TimingBackend::Fixed694, TimingBackend::Fixed583}) {
-        SCOPED_TRACE(static_cast<int>(backend));
-        TimingTableDocument original = test::BuildSampleDocument(backend);
-        original.asicStop[1].value = 0x00;
-        std::string sequence;
-        for (std::size_t k = 0; k < TableCapacity(TableKind::PowerDownSequence) / 4 - 1; ++k)
-            sequence += "0x10, 0x00, 0x00, 0x00, ";
-        test::SetTable(original, TableKind::PowerDownSequence, 0,
-                       sequence + "0xff, 0xff, 0xff, 0xff,");
-        const std::string text = compile(original);
+        for (const std::string& sequence : sequences) {
+            SCOPED_TRACE(static_cast<int>(backend) * 10 + (&sequence - sequences));
+            TimingTableDocument original = test::BuildSampleDocument(backend);
+            original.asicStop[1].value = 0x00;
+            original.table(TableKind::PowerDownSequence).text = sequence;
+            const std::string text = compile(original);
 
-        TimingTableDocument read(backend);
-        RecordingSink sink;
-        ASSERT_TRUE(ReadTimingTableText(text, DecodeMode::Editor, read, sink));
-        EXPECT_EQ(read.asicStop, original.asicStop);
-        for (TableKind kind : {TableKind::Initial, TableKind::FrameRate, TableKind::Iq}) {
-            ASSERT_EQ(read.tableCount(kind), original.tableCount(kind));
-            for (std::size_t i = 0; i < original.tableCount(kind); ++i)
-                EXPECT_TRUE(
-                    std::ranges::equal(read.table(kind, i).bytes, original.table(kind, i).bytes))
-                    << static_cast<int>(kind) << " " << i;
+            TimingTableDocument read(backend);
+            RecordingSink sink;
+            ASSERT_TRUE(ReadTimingTableText(text, DecodeMode::Editor, read, sink));
+            EXPECT_EQ(read.asicStop, original.asicStop);
+            for (TableKind kind : {TableKind::Initial, TableKind::FrameRate, TableKind::Iq}) {
+                ASSERT_EQ(read.tableCount(kind), original.tableCount(kind));
+                for (std::size_t i = 0; i < original.tableCount(kind); ++i)
+                    EXPECT_TRUE(std::ranges::equal(read.table(kind, i).bytes,
+                                                   original.table(kind, i).bytes))
+                        << static_cast<int>(kind) << " " << i;
+            }
         }
     }
 }
